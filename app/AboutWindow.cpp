@@ -10,8 +10,8 @@
 #include <QStyleOptionButton>
 
 #include "app/ControlKit.h"
-#include "app/FontColour.h"
 #include "app/FigureField.h"
+#include "app/FontColour.h"
 #include "app/QrCode.h"
 #include "app/ScaledLayer.h"
 #include "app/ScreenFit.h"
@@ -38,10 +38,10 @@ constexpr QSize kAboutSize(260, 330);
 
 // A narrow button whose caption wraps, so "更新" stands one character above the other.
 class WrappingButton : public QPushButton {
-public:
+  public:
     using QPushButton::QPushButton;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QStyleOptionButton option;
@@ -71,8 +71,7 @@ QString AboutWindow::organisationText() { return QStringLiteral("(嵌岩桩计�
 AboutWindow::AboutWindow(QWidget* parent)
     // A popup: it goes away with Esc, its "关闭" or a click anywhere outside it, and a
     // click on the main window then reaches the control under it.
-    : QWidget(parent, Qt::Popup),
-      m_opener(&pilecalc::platform::openAddress) {
+    : QWidget(parent, Qt::Popup), m_opener(&pilecalc::platform::openAddress) {
     setObjectName(QStringLiteral("AboutWindow"));
     setWindowTitle(QStringLiteral("关于"));
     setFixedSize(kAboutSize);
@@ -172,14 +171,19 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (link && (link == lb_wangzhi || link == lb_lianxiUr || link == lb_danwei)) {
         switch (event->type()) {
             case QEvent::MouseMove:
-            case QEvent::Enter: pointerOver(link); break;
-            case QEvent::Leave: pointerLeft(link); break;
+            case QEvent::Enter:
+                pointerOver(link);
+                break;
+            case QEvent::Leave:
+                pointerLeft(link);
+                break;
             case QEvent::MouseButtonRelease:
                 if (link == lb_wangzhi) lb_wangzhiClick();
                 if (link == lb_lianxiUr) lb_lianxiUrClick();
                 if (link == lb_danwei) lb_danweiClick();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return QWidget::eventFilter(watched, event);

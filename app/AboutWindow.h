@@ -16,7 +16,7 @@ class ScaledLayer;
 // hidden (never destroyed) when closed, so it opens again as it was left.
 class AboutWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
     QLabel* lb_mokuaiming = nullptr;
@@ -44,19 +44,19 @@ public:
     // Replaces the shell for tests and the screenshot tool: receives the address instead.
     void setAddressOpenerForTesting(std::function<void(const QString&)> opener);
 
-public slots:
+  public slots:
     void lb_wangzhiClick();
     void lb_lianxiUrClick();
     void lb_danweiClick();
     void cbt_updateClick();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void pointerOver(QLabel* link);
     void pointerLeft(QLabel* link);
     void open(const QString& address);

@@ -72,8 +72,8 @@ QGroupBox* makeGroupBox(ScaledLayer* layer, QWidget* parent, const char* name, Q
     return named(new QGroupBox(title, parent), layer, name, place);
 }
 
-QComboBox* makeComboEdit(ScaledLayer* layer, QWidget* parent, const char* name, QRect place,
-                         const QStringList& items, const QString& text) {
+QComboBox* makeComboEdit(ScaledLayer* layer, QWidget* parent, const char* name, QRect place, const QStringList& items,
+                         const QString& text) {
     auto* combo = named(new QComboBox(parent), layer, name, place);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);

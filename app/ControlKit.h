@@ -29,8 +29,8 @@ void setCornerRadius(ScaledLayer* layer, QPushButton* button, double designRadiu
 
 QGroupBox* makeGroupBox(ScaledLayer* layer, QWidget* parent, const char* name, QRect place, const QString& title);
 // An editable combo box: free text, the items are suggestions only.
-QComboBox* makeComboEdit(ScaledLayer* layer, QWidget* parent, const char* name, QRect place,
-                         const QStringList& items, const QString& text);
+QComboBox* makeComboEdit(ScaledLayer* layer, QWidget* parent, const char* name, QRect place, const QStringList& items,
+                         const QString& text);
 QLineEdit* makeEdit(ScaledLayer* layer, QWidget* parent, const char* name, QRect place, const QString& text);
 QCheckBox* makeCheckBox(ScaledLayer* layer, QWidget* parent, const char* name, QRect place, const QString& text,
                         bool checked);

@@ -37,8 +37,12 @@ const QString kBookTitle = QStringLiteral("嵌岩桩计算书");
 constexpr std::size_t kRepeatedHeadFirst = 1;
 constexpr std::size_t kRepeatedHeadLines = 4;
 
-bool isXlsx(const QString& path) { return QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0; }
-bool isPdf(const QString& path) { return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0; }
+bool isXlsx(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+}
+bool isPdf(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
 
 QString unknownFormat(const QString& path) {
     return QStringLiteral("无法导出为“%1”：请选择 .pdf 或 .xlsx 文件").arg(QFileInfo(path).fileName());
@@ -54,7 +58,8 @@ struct BusyCursor {
 
 // The writers' own reason, named with the file for the user.
 QString failed(const QString& path, const QString& reason) {
-    return reason.isEmpty() ? QString() : QStringLiteral("无法导出“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
+    return reason.isEmpty() ? QString()
+                            : QStringLiteral("无法导出“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 // The workbook is written on a worker thread while the window waits for it as for a
 // save: a long one shows the busy cursor (and the progress on status), Esc stops it.
@@ -93,7 +98,8 @@ const ResultList* MainWindow::shownList(std::u16string* titleWord) const {
         QTableView* list;
         std::u16string_view titleWord;
     };
-    const Shown lists[] = {{Grid2_Youhuajieguo, u"嵌岩桩优化计算原始结果"}, {Grid3_Youhuasaixuan, u"嵌岩桩优化计算筛选结果"}};
+    const Shown lists[] = {{Grid2_Youhuajieguo, u"嵌岩桩优化计算原始结果"},
+                           {Grid3_Youhuasaixuan, u"嵌岩桩优化计算筛选结果"}};
     for (const Shown& shown : lists) {
         const ResultList& rows = app::resultModel(shown.list).list();
         if (shown.list->isHidden() || rows.empty()) continue;
@@ -161,7 +167,8 @@ void MainWindow::openExportDialog(const QString& baseName, bool list) {
     dialog->selectFile(baseName + QStringLiteral(".pdf"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
-        dialog->setDefaultSuffix(filter.contains(QLatin1String("xlsx")) ? QStringLiteral("xlsx") : QStringLiteral("pdf"));
+        dialog->setDefaultSuffix(filter.contains(QLatin1String("xlsx")) ? QStringLiteral("xlsx")
+                                                                        : QStringLiteral("pdf"));
     });
     connect(dialog, &QFileDialog::fileSelected, this, [this, list](const QString& path) {
         platform::runGuarded(this, [&] {

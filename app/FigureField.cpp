@@ -22,7 +22,7 @@ constexpr double kLineEditMargins = 2 * 2 + 1;
 constexpr double kStep = 0.25;
 
 class FigureFitter final : public QObject {
-public:
+  public:
     FigureFitter(QLineEdit* edit, ScaledLayer* layer, double designPoints)
         : QObject(edit), m_edit(edit), m_layer(layer), m_designPoints(designPoints) {
         connect(edit, &QLineEdit::textChanged, this, &FigureFitter::refit);
@@ -30,7 +30,7 @@ public:
         refit();
     }
 
-private:
+  private:
     void refit() {
         if (!m_edit || !m_layer) return;
         const QString text = m_edit->text();
@@ -65,7 +65,7 @@ private:
 
 // The message label's counterpart: wraps, then shrinks.
 class MessageFitter final : public QObject {
-public:
+  public:
     MessageFitter(QLabel* label, ScaledLayer* layer, bool wrap)
         : QObject(label),
           m_label(label),
@@ -110,7 +110,7 @@ public:
         if (std::abs(m_label->font().pointSizeF() - size) > 1e-6) m_label->setFont(font);
     }
 
-private:
+  private:
     QPointer<QLabel> m_label;
     QPointer<ScaledLayer> m_layer;
     double m_designPoints;

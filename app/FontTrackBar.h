@@ -10,21 +10,21 @@ namespace pilecalc::app {
 
 class FontTrackBar : public QSlider {
     Q_OBJECT
-public:
+  public:
     explicit FontTrackBar(QWidget* parent);
 
     // The size chosen, in points: fractional while the pointer drags the bar.
     double exactValue() const { return m_exact; }
 
-signals:
+  signals:
     void exactValueChanged(double points);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     double valueAt(double x) const;
     void setExact(double points);
 

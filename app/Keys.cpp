@@ -21,7 +21,7 @@ bool isReturn(const QKeyEvent* key) {
 
 // Return on the check box, which has no returnPressed of its own.
 class ReturnOnCheckBox final : public QObject {
-public:
+  public:
     ReturnOnCheckBox(QCheckBox* box, std::function<void()> run) : QObject(box), m_run(std::move(run)) {
         box->installEventFilter(this);
     }
@@ -33,7 +33,7 @@ public:
         return false;
     }
 
-private:
+  private:
     std::function<void()> m_run;
 };
 

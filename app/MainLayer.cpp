@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The compute operation of the main layer: read and check, compute, show, record.
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,7 +16,6 @@ using app::kMagenta;
 using app::kRed;
 
 namespace {
-
 
 QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -102,12 +101,23 @@ void MainWindow::applyReading(const PileReading& reading) {
     if (!reading.ok()) {
         QWidget* control = nullptr;
         switch (reading.failure->field) {
-            case PileField::d: control = cbe_dd; break;
-            case PileField::hr: control = cbe_hr; break;
-            case PileField::frk: control = edt_frk; break;
-            case PileField::reduction: control = cbe_zhongfenghua; break;
-            case PileField::gammaCR: control = cbe_Gamacr; break;
-            case PileField::None: break;
+            case PileField::d:
+                control = cbe_dd;
+                break;
+            case PileField::hr:
+                control = cbe_hr;
+                break;
+            case PileField::frk:
+                control = edt_frk;
+                break;
+            case PileField::reduction:
+                control = cbe_zhongfenghua;
+                break;
+            case PileField::gammaCR:
+                control = cbe_Gamacr;
+                break;
+            case PileField::None:
+                break;
         }
         reportFailure(q(reading.failure->message), control);
         return;

@@ -12,8 +12,8 @@
 #include "app/FontColour.h"
 #include "app/LogoPicture.h"
 #include "app/MainWindow.h"
-#include "engine/NumberFormat.h"
 #include "app/ScaledLayer.h"
+#include "engine/NumberFormat.h"
 
 using namespace pilecalc::app;
 
@@ -63,14 +63,13 @@ void MainWindow::buildMainLayer() {
     gpb_srcs = makeGroupBox(L, L, "gpb_srcs", QRect(4, 72, 322, 220), mainText(u"输入参数"));
     QWidget* in = gpb_srcs;
     lb_dd = makeLabel(L, in, "lb_dd", QRect(8, 33, 212, 33), mainText(u"桩  身   直   径    d (mm)"));
-    cbe_dd = makeComboEdit(L, in, "cbe_dd", QRect(222, 33, 90, 32),
-                           {"1000", "1100", "1200", "1300", "1400", "1500", "1600", "1700", "1800", "1900", "2000"},
-                           "1000");
+    cbe_dd =
+        makeComboEdit(L, in, "cbe_dd", QRect(222, 33, 90, 32),
+                      {"1000", "1100", "1200", "1300", "1400", "1500", "1600", "1700", "1800", "1900", "2000"}, "1000");
     lb_hr = makeLabel(L, in, "lb_hr", QRect(8, 68, 212, 33), mainText(u"桩身嵌岩深度   hr (mm)"));
-    cbe_hr = makeComboEdit(L, in, "cbe_hr", QRect(222, 68, 90, 32),
-                           {"1.0d", "1.5d", "2.0d", "2.5d", "3.0d", "3.5d", "4.0d", "1000", "1500", "2000", "2500",
-                            "3000"},
-                           "1.0d");
+    cbe_hr = makeComboEdit(
+        L, in, "cbe_hr", QRect(222, 68, 90, 32),
+        {"1.0d", "1.5d", "2.0d", "2.5d", "3.0d", "3.5d", "4.0d", "1000", "1500", "2000", "2500", "3000"}, "1.0d");
     lb_frk = makeLabel(L, in, "lb_frk", QRect(8, 103, 212, 33), mainText(u"岩石抗压强度 frk (MPa)"));
     edt_frk = makeEdit(L, in, "edt_frk", QRect(222, 103, 90, 32), "25");
     edt_frk->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -80,9 +79,8 @@ void MainWindow::buildMainLayer() {
         makeComboEdit(L, in, "cbe_zhongfenghua", QRect(222, 138, 90, 32), {"0.70", "0.75", "0.80"}, "0.70");
     lb_Gamacr = makeLabel(L, in, "lb_Gamacr", QRect(8, 173, 212, 33), mainText(u"嵌岩段抗力分项系数γcR"));
     cbe_Gamacr = makeComboEdit(L, in, "cbe_Gamacr", QRect(222, 173, 90, 32), {"1.70", "1.75", "1.80"}, "1.80");
-    for (QWidget* input : {static_cast<QWidget*>(cbe_dd), static_cast<QWidget*>(cbe_hr),
-                           static_cast<QWidget*>(edt_frk), static_cast<QWidget*>(cbe_zhongfenghua),
-                           static_cast<QWidget*>(cbe_Gamacr)}) {
+    for (QWidget* input : {static_cast<QWidget*>(cbe_dd), static_cast<QWidget*>(cbe_hr), static_cast<QWidget*>(edt_frk),
+                           static_cast<QWidget*>(cbe_zhongfenghua), static_cast<QWidget*>(cbe_Gamacr)}) {
         setFontColour(input, kBlack);
     }
 
@@ -103,16 +101,17 @@ void MainWindow::buildMainLayer() {
     edt_Qrk = makeOutput(L, out, "edt_Qrk", 171);
     lb_ra = makeLabel(L, out, "lb_ra", QRect(8, 208, 212, 33), mainText(u"单桩承载力设计值Qcd(kN)"));
     edt_ra = makeOutput(L, out, "edt_ra", 206);
-    lb_guifan = makeLabel(L, out, "lb_guifan", QRect(2, 250, 313, 25), mainText(u"《港口工程桩基规范》(JTS167-4-2012)"));
+    lb_guifan =
+        makeLabel(L, out, "lb_guifan", QRect(2, 250, 313, 25), mainText(u"《港口工程桩基规范》(JTS167-4-2012)"));
     lb_guifan->setAlignment(Qt::AlignCenter);
-    lb_guifan2 = makeLabel(L, out, "lb_guifan2", QRect(0, 274, 313, 25),
-                           mainText(u"单桩抗压承载力设计值计算依据：第4.2.4.4条"));
+    lb_guifan2 =
+        makeLabel(L, out, "lb_guifan2", QRect(0, 274, 313, 25), mainText(u"单桩抗压承载力设计值计算依据：第4.2.4.4条"));
     lb_guifan2->setAlignment(Qt::AlignCenter);
     // Created last in the box so that the open list lies over the first output row.
     popbox_jingdu = new QComboBox(out);
     popbox_jingdu->setObjectName(QStringLiteral("popbox_jingdu"));
-    popbox_jingdu->addItems({mainText(u"两位小数"), mainText(u"一位小数"), mainText(u"个位取整"),
-                             mainText(u"十位取整"), mainText(u"百位取整")});
+    popbox_jingdu->addItems({mainText(u"两位小数"), mainText(u"一位小数"), mainText(u"个位取整"), mainText(u"十位取整"),
+                             mainText(u"百位取整")});
     popbox_jingdu->setCurrentIndex(static_cast<int>(pilecalc::kStartPrecision));
     L->place(popbox_jingdu, QRect(194, 0, 90, 32));
     popbox_jingdu->hide();

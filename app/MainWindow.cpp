@@ -3,8 +3,8 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QMessageBox>
 #include <QLinearGradient>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QTableWidget>

@@ -103,7 +103,10 @@ class RunningLayer {
 class ProgressInLayer {
   public:
     ProgressInLayer(QProgressBar* bar, app::ScaledLayer* layer, QLabel* help, QLabel* status)
-        : m_bar(bar), m_home(bar->parentWidget()), m_homeRect(bar->geometry()), m_help(help),
+        : m_bar(bar),
+          m_home(bar->parentWidget()),
+          m_homeRect(bar->geometry()),
+          m_help(help),
           m_helpHidden(help->isHidden()) {
         help->hide();
         bar->setParent(layer);

@@ -9,10 +9,10 @@
 
 #include "app/BackgroundSave.h"
 #include "app/FontColour.h"
-#include "optimisation/ListFileLines.h"
 #include "app/MainWindow.h"
 #include "app/OptimisationViews.h"
 #include "app/RangesGridDelegate.h"
+#include "optimisation/ListFileLines.h"
 #include "optimisation/OptimisationMessages.h"
 #include "optimisation/ResultFilter.h"
 #include "optimisation/ResultSorting.h"
@@ -100,7 +100,7 @@ void MainWindow::saveOptimisationList() {
 
         // Rows are numbered 1..N in the order on screen; a million-row list streams to disk.
         const ResultListLines lines(rows, target.titleWord,
-                                         SummaryFooter(platform::timeText(m_clock(), QLocale()).toStdU16String()));
+                                    SummaryFooter(platform::timeText(m_clock(), QLocale()).toStdU16String()));
         const auto outcome = app::runSave(*this, lb_YHxingxi, [&](platform::SaveControl& control) {
             return platform::streamResultFile(target.fileName, platform::ResultFileKind::OptimisationTable, lines,
                                               &control);

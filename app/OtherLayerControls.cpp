@@ -11,8 +11,8 @@
 
 #include "app/ControlKit.h"
 #include "app/FigureField.h"
-#include "app/FontTrackBar.h"
 #include "app/FontColour.h"
+#include "app/FontTrackBar.h"
 #include "app/MainWindow.h"
 #include "app/MemoFont.h"
 #include "app/ScaledLayer.h"

@@ -5,8 +5,8 @@
 #include "app/BackgroundSave.h"
 #include "app/MainWindow.h"
 #include "platform/ErrorReport.h"
-#include "platform/MessageDialog.h"
 #include "platform/LineStream.h"
+#include "platform/MessageDialog.h"
 #include "platform/ResultFile.h"
 
 using pilecalc::platform::PermissionStatus;

@@ -53,8 +53,8 @@ void ScaledLayer::relayout() {
     const double sx = static_cast<double>(width()) / m_designSize.width();
     const double sy = static_cast<double>(height()) / m_designSize.height();
     m_scale = std::max(0.05, std::min(sx, sy));
-    m_offset = QPointF((width() - m_designSize.width() * m_scale) / 2.0,
-                       (height() - m_designSize.height() * m_scale) / 2.0);
+    m_offset =
+        QPointF((width() - m_designSize.width() * m_scale) / 2.0, (height() - m_designSize.height() * m_scale) / 2.0);
     const double fontFactor = m_scale / m_fontScale;
     const bool refont = std::abs(fontFactor - 1.0) > 1e-9;
     if (refont) {

@@ -15,7 +15,7 @@ namespace pilecalc::app {
 // aspect ratio kept. Children of a placed group box are placed relative to the box.
 class ScaledLayer : public QWidget {
     Q_OBJECT
-public:
+  public:
     ScaledLayer(const QString& name, QSize designSize, QWidget* parent);
 
     // Puts `widget` (a child of this layer or of a widget placed in it) at `designRect`,
@@ -30,14 +30,14 @@ public:
     // Where a placed widget sits in design units (empty for widgets not placed here).
     QRect designRect(const QWidget* widget) const;
 
-signals:
+  signals:
     // After every new layout: the scale, the places and the fonts are those of the new size.
     void rescaled();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     struct Placement {
         QPointer<QWidget> widget;
         QRect design;

@@ -28,7 +28,7 @@ QMargins frameOf(const QWidget* window) {
 
 // Refits its window on the events after which the frame or the screen may have changed.
 class FitKeeper final : public QObject {
-public:
+  public:
     FitKeeper(QWidget* window, QSize designSize) : QObject(window), m_window(window), m_designSize(designSize) {
         window->installEventFilter(this);
     }
@@ -44,12 +44,13 @@ public:
                     if (m_window && m_window->isVisible()) fitToScreen(m_window, m_designSize);
                 });
                 break;
-            default: break;
+            default:
+                break;
         }
         return false;
     }
 
-private:
+  private:
     void watchScreen() {
         QWindow* handle = m_window->windowHandle();
         if (!handle || handle == m_watched) return;

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "app/MainWindow.h"
-#include "support/WindowControls.h"
 #include "platform/DocumentsFolder.h"
+#include "support/WindowControls.h"
 
 namespace {
 

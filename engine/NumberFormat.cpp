@@ -24,8 +24,8 @@ DecimalDigits expand(double magnitude) {
     char buf[64];
     // 17 digits after the point in scientific form: 18 significant digits,
     // correctly rounded from the exact binary value.
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                                   kExpansionDigits - 1);
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, kExpansionDigits - 1);
     (void)ec;
     const std::string text(buf, end);
     const auto e = text.find('e');
@@ -93,17 +93,23 @@ std::u16string nonFinite() { return u""; }
 
 int decimalsOf(PrecisionMode mode) {
     switch (mode) {
-        case PrecisionMode::TwoDecimals: return 2;
-        case PrecisionMode::OneDecimal: return 1;
-        default: return 0;
+        case PrecisionMode::TwoDecimals:
+            return 2;
+        case PrecisionMode::OneDecimal:
+            return 1;
+        default:
+            return 0;
     }
 }
 
 double coarsenForce(double kN, PrecisionMode mode) {
     switch (mode) {
-        case PrecisionMode::TruncateTens: return std::trunc(kN / 10.0) * 10.0;
-        case PrecisionMode::TruncateHundreds: return std::trunc(kN / 100.0) * 100.0;
-        default: return kN;
+        case PrecisionMode::TruncateTens:
+            return std::trunc(kN / 10.0) * 10.0;
+        case PrecisionMode::TruncateHundreds:
+            return std::trunc(kN / 100.0) * 100.0;
+        default:
+            return kN;
     }
 }
 

@@ -17,7 +17,7 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 // wraps around into a tiny one.
 long long decimalMagnitude(const std::string& ascii) {
     constexpr long long kClamp = 1'000'000'000'000LL;  // far beyond any double, far from overflow
-    long long position = 0;  // digits before the point, counted from the first non-zero digit
+    long long position = 0;                            // digits before the point, counted from the first non-zero digit
     bool seenNonZero = false;
     bool afterPoint = false;
     long long leadingFractionZeros = 0;

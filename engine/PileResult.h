@@ -11,22 +11,22 @@ namespace pilecalc {
 // resistance of the overburden left out. Every value is stored as a double
 // in the order the computation names it, so printed figures are reproducible.
 struct PileResult {
-    std::u16string hardness;   // rock hardness class from frk, e.g. "较软岩"
-    double ratio = 0.0;        // hr / d as entered (not capped)
-    bool ratioCapped = false;  // hr / d > 5: coefficients and depth taken at 5 d
-    double ratioUsed = 0.0;    // hr / d the coefficients belong to (ratio, or 5)
-    double hrUsed = 0.0;       // mm: socket depth used for side resistance, capped at 5 d
-    double zetaS = 0.0;        // side resistance coefficient, after the weathering reduction
-    double zetaP = 0.0;        // end resistance coefficient, after the weathering reduction
-    double A = 0.0;            // m2: section area of the pile
-    double U2 = 0.0;           // m: section perimeter of the pile
-    double Qcs = 0.0;          // kN: ultimate side resistance of the socket
-    double Qcp = 0.0;          // kN: ultimate end resistance of the socket
-    double Qck = 0.0;          // kN: total ultimate resistance, Qcs + Qcp
-    double endShare = 0.0;     // %: Qcp of Qck
-    double sideShare = 0.0;    // %: 100 - endShare
-    bool sharesDefined = true; // false when Qck is 0 (a reduction of 0): no share exists
-    double Qcd = 0.0;          // kN: design bearing capacity, Qck / gammaCR
+    std::u16string hardness;    // rock hardness class from frk, e.g. "较软岩"
+    double ratio = 0.0;         // hr / d as entered (not capped)
+    bool ratioCapped = false;   // hr / d > 5: coefficients and depth taken at 5 d
+    double ratioUsed = 0.0;     // hr / d the coefficients belong to (ratio, or 5)
+    double hrUsed = 0.0;        // mm: socket depth used for side resistance, capped at 5 d
+    double zetaS = 0.0;         // side resistance coefficient, after the weathering reduction
+    double zetaP = 0.0;         // end resistance coefficient, after the weathering reduction
+    double A = 0.0;             // m2: section area of the pile
+    double U2 = 0.0;            // m: section perimeter of the pile
+    double Qcs = 0.0;           // kN: ultimate side resistance of the socket
+    double Qcp = 0.0;           // kN: ultimate end resistance of the socket
+    double Qck = 0.0;           // kN: total ultimate resistance, Qcs + Qcp
+    double endShare = 0.0;      // %: Qcp of Qck
+    double sideShare = 0.0;     // %: 100 - endShare
+    bool sharesDefined = true;  // false when Qck is 0 (a reduction of 0): no share exists
+    double Qcd = 0.0;           // kN: design bearing capacity, Qck / gammaCR
 };
 
 // Rock hardness class by frk in MPa (lower bound exclusive, upper inclusive).

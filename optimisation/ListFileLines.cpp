@@ -317,8 +317,6 @@ void appendForce(std::u16string& out, double kN, PrecisionMode mode, char16_t de
 ResultListLines::ResultListLines(const ResultList& rows, std::u16string_view titleWord, Lines footer)
     : m_rows(rows), m_head(optimisationTableHead(titleWord)), m_footer(std::move(footer)) {}
 
-std::unique_ptr<LineFormatter> ResultListLines::formatter() const {
-    return std::make_unique<ListFormatter>(*this);
-}
+std::unique_ptr<LineFormatter> ResultListLines::formatter() const { return std::make_unique<ListFormatter>(*this); }
 
 }  // namespace pilecalc

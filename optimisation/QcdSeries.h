@@ -20,7 +20,7 @@ struct QcdPoint {
 };
 
 struct QcdSeries {
-    std::u16string name;  // "hr = 1.5d", "hr = 3000 mm" or "frk = 30.00 MPa"
+    std::u16string name;           // "hr = 1.5d", "hr = 3000 mm" or "frk = 30.00 MPa"
     std::vector<QcdPoint> points;  // in list order
 };
 

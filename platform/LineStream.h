@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/ResultFile.h"
-#include "reports/LineSource.h"
 #include "platform/TextEncoding.h"
+#include "reports/LineSource.h"
 
 namespace pilecalc::platform {
 

@@ -26,11 +26,11 @@ constexpr double kLargestPointSize = 12.0;
 QString pageText(int n, int m) { return QStringLiteral("第 %1 页 共 %2 页").arg(n).arg(m); }
 
 struct Geometry {
-    double cell = 0.0;     // width of one text column
-    double pitch = 0.0;    // line pitch
+    double cell = 0.0;   // width of one text column
+    double pitch = 0.0;  // line pitch
     double ascent = 0.0;
     QFont font;
-    int rows = 0;          // lines that fit a page below the running head
+    int rows = 0;  // lines that fit a page below the running head
 };
 
 Geometry geometryFor(QPaintDevice& device, const QRectF& page, const PrintText& text) {

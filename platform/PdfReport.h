@@ -21,11 +21,11 @@ namespace pilecalc::platform {
 
 struct PrintText {
     Lines lines;
-    QString title;                                         // running head, left
+    QString title;  // running head, left
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    std::size_t repeatFirst = 0;                           // first line repeated on later pages
-    std::size_t repeatCount = 0;                           // 0: nothing repeated
-    QFont font;                                            // a fixed-pitch font with the Chinese glyphs
+    std::size_t repeatFirst = 0;  // first line repeated on later pages
+    std::size_t repeatCount = 0;  // 0: nothing repeated
+    QFont font;                   // a fixed-pitch font with the Chinese glyphs
 };
 
 // A4 in the text's orientation with 15 mm margins.

@@ -19,19 +19,17 @@ using PermissionResultHandler = std::function<void(QObject* sender, const QStrin
                                                    const std::vector<PermissionStatus>& grantResults)>;
 
 class PermissionService {
-public:
+  public:
     virtual ~PermissionService() = default;
     virtual void requestPermissions(QObject* sender, const QStringList& permissions,
-                                    const PermissionResultHandler& onResult,
-                                    const RationaleHandler& onRationale) = 0;
+                                    const PermissionResultHandler& onResult, const RationaleHandler& onRationale) = 0;
 };
 
 // The desktop has no permission model: every request is granted at once, synchronously,
 // inside requestPermissions, and the rationale is never needed.
 class DesktopPermissionService final : public PermissionService {
-public:
-    void requestPermissions(QObject* sender, const QStringList& permissions,
-                            const PermissionResultHandler& onResult,
+  public:
+    void requestPermissions(QObject* sender, const QStringList& permissions, const PermissionResultHandler& onResult,
                             const RationaleHandler& onRationale) override;
 };
 

@@ -24,11 +24,10 @@ bool isRule(std::u16string_view line) {
 // Column headers of the summary table: its two heading lines read top to bottom.
 const std::vector<std::u16string>& summaryHeaders() {
     static const std::vector<std::u16string> headers = {
-        u"基桩编号",         u"桩身截面类型",       u"桩身直径 d(mm)",   u"嵌岩深度 hr(mm)",
-        u"岩石强度 frk(MPa)", u"嵌入中等风化岩石",   u"侧阻端阻折减系数", u"深径比 hr/d",
-        u"侧阻系数 ζs",      u"极限侧阻 Qcs(kN)",   u"极限侧阻占百分比", u"端阻系数 ζp",
-        u"极限端阻 Qcp(kN)",  u"极限端阻占百分比",   u"嵌岩阻力 Qck(kN)", u"抗力分项系数 γcR",
-        u"桩承载力 Qcd(kN)"};
+        u"基桩编号",         u"桩身截面类型",     u"桩身直径 d(mm)",   u"嵌岩深度 hr(mm)",  u"岩石强度 frk(MPa)",
+        u"嵌入中等风化岩石", u"侧阻端阻折减系数", u"深径比 hr/d",      u"侧阻系数 ζs",      u"极限侧阻 Qcs(kN)",
+        u"极限侧阻占百分比", u"端阻系数 ζp",      u"极限端阻 Qcp(kN)", u"极限端阻占百分比", u"嵌岩阻力 Qck(kN)",
+        u"抗力分项系数 γcR", u"桩承载力 Qcd(kN)"};
     return headers;
 }
 
@@ -47,7 +46,8 @@ SheetCell sheetCell(std::u16string_view shown, char16_t sep) {
     if (negative) t.remove_prefix(1);
     const auto point = t.find(sep);
     const std::u16string_view whole = t.substr(0, point);
-    const std::u16string_view decimals = point == std::u16string_view::npos ? std::u16string_view{} : t.substr(point + 1);
+    const std::u16string_view decimals =
+        point == std::u16string_view::npos ? std::u16string_view{} : t.substr(point + 1);
     const auto allDigits = [](std::u16string_view s) {
         for (char16_t c : s)
             if (!isDigit(c)) return false;

@@ -7,10 +7,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <cstdio>
-
-#include <QPrintPreviewDialog>
 
 #include "app/AboutWindow.h"
 #include "app/MainWindow.h"

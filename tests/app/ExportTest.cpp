@@ -47,9 +47,9 @@ QStringList compact(const pilecalc::Lines& lines, std::size_t first = 0, std::si
 }
 
 struct PdfPages {
-    QStringList heads;               // first line of each page, blanks out
-    QList<QStringList> pageLines;    // the other lines of each page, blanks out, empty ones dropped
-    QStringList sizes;               // "595.276 x 841.89" of each page
+    QStringList heads;             // first line of each page, blanks out
+    QList<QStringList> pageLines;  // the other lines of each page, blanks out, empty ones dropped
+    QStringList sizes;             // "595.276 x 841.89" of each page
 };
 
 PdfPages readPdf(const QString& path) {
@@ -162,7 +162,8 @@ class ExportTest : public QObject {
         // Every word starts where its column puts it: x = left + column * cell for one
         // left edge and one cell width across the whole row, an ideograph two cells.
         const QString boxes = run("pdftotext", {"-bbox", path, "-"});
-        const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
         for (int n : {1, piles}) {
             const QString row = QString::fromStdU16String(w().tableLines()[4 + static_cast<std::size_t>(n)]);
             QList<int> columns;
@@ -227,7 +228,8 @@ class ExportTest : public QObject {
             const auto sheets = pilecalc::test::readWorkbook(path, &error);
             QVERIFY2(sheets.size() == 1, qPrintable(error));
             const auto& s = sheets[0];
-            QCOMPARE(QString::fromStdString(s.name), filtered ? QString("嵌岩桩优化计算筛选结果") : QString("嵌岩桩优化计算原始结果"));
+            QCOMPARE(QString::fromStdString(s.name),
+                     filtered ? QString("嵌岩桩优化计算筛选结果") : QString("嵌岩桩优化计算原始结果"));
             QCOMPARE(s.cells.at({1, 3}).value, std::string("Qcd(kN)"));
             const int digits = QString::number(cells.size()).size();
             for (int r = 0; r < cells.size(); ++r) {
@@ -235,7 +237,8 @@ class ExportTest : public QObject {
                          QString("ZH-%1").arg(r + 1, digits, 10, QChar('0')));
                 for (int c = 1; c < 16; ++c) {
                     const auto it = s.cells.find({r + 2, c + 1});
-                    const QString shown = it == s.cells.end() ? QString() : QString::fromStdString(pilecalc::test::shownText(it->second));
+                    const QString shown =
+                        it == s.cells.end() ? QString() : QString::fromStdString(pilecalc::test::shownText(it->second));
                     QCOMPARE(shown, cells[r][c].trimmed());
                 }
                 for (int c : {1, 2, 4, 9, 12, 14}) QCOMPARE(s.cells.at({r + 2, c + 1}).kind, 'n');
@@ -290,7 +293,8 @@ class ExportTest : public QObject {
         ui(w()).cbt_YHexport->click();
         auto* listDialog = w().findChild<QFileDialog*>("dlg_Export");
         QVERIFY(listDialog && listDialog->isVisible());
-        QCOMPARE(listDialog->findChild<QLineEdit*>()->text(), QString("嵌岩桩优化计算原始结果(依据JTS167-4-2012)_表格.pdf"));
+        QCOMPARE(listDialog->findChild<QLineEdit*>()->text(),
+                 QString("嵌岩桩优化计算原始结果(依据JTS167-4-2012)_表格.pdf"));
         listDialog->selectFile(documentsFile("list"));  // no extension: the filter's, PDF
         static_cast<QDialog*>(listDialog)->accept();
         QVERIFY(QFile::exists(documentsFile("list.pdf")));

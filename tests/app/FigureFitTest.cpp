@@ -5,8 +5,8 @@
 // edge must be the first one, not the fourth of a text scrolled to its end.
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "AppTests.h"
@@ -34,11 +34,12 @@ class FigureFitTest : public QObject {
     PILECALC_WINDOW_FIXTURE
 
     QList<QLineEdit*> outputs() {
-        return {ui(w()).edt_kesais, ui(w()).edt_kesaip, ui(w()).edt_Qrs, ui(w()).edt_Qrp, ui(w()).edt_Qrk, ui(w()).edt_ra};
+        return {ui(w()).edt_kesais, ui(w()).edt_kesaip, ui(w()).edt_Qrs,
+                ui(w()).edt_Qrp,    ui(w()).edt_Qrk,    ui(w()).edt_ra};
     }
     double layerScale() { return ui(w()).MainFormLayer->scale(); }
 
-private slots:
+  private slots:
     void init() {
         fixture.start();
         w().show();
@@ -50,11 +51,16 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("Qcs");
         QTest::addColumn<QString>("Qck");
-        QTest::newRow("two decimals") << 0 << "1385442.00" << "1504195.00";
-        QTest::newRow("one decimal") << 1 << "1385442.0" << "1504195.0";
-        QTest::newRow("units") << 2 << "1385442" << "1504195";
-        QTest::newRow("tens") << 3 << "1385440" << "1504190";
-        QTest::newRow("hundreds") << 4 << "1385400" << "1504100";
+        QTest::newRow("two decimals") << 0 << "1385442.00"
+                                      << "1504195.00";
+        QTest::newRow("one decimal") << 1 << "1385442.0"
+                                     << "1504195.0";
+        QTest::newRow("units") << 2 << "1385442"
+                               << "1504195";
+        QTest::newRow("tens") << 3 << "1385440"
+                              << "1504190";
+        QTest::newRow("hundreds") << 4 << "1385400"
+                                  << "1504100";
     }
     void bigPileShowsEveryDigit() {
         QFETCH(int, mode);
@@ -109,12 +115,16 @@ private slots:
     void messagesFitTheirLabel_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("refusal of a long run") << "lb_YHxingxi" << "组合数 4294967296 超过上限 2000000，请加大步进值后重新计算";
-        QTest::newRow("saturated refusal")
-            << "lb_YHxingxi" << "组合数 超过 18446744073709551615，上限 2000000，请加大步进值后重新计算";
-        QTest::newRow("stop message") << "lb_YHxingxi" << "运行中止，主界面可查看中止位置、原因";
-        QTest::newRow("short status") << "lb_shuoming" << "较软岩";
-        QTest::newRow("long status") << "lb_shuoming" << "提示：岩石单轴抗压强度标准值偏低，请确认输入的数值是否正确，必要时按土层计算";
+        QTest::newRow("refusal of a long run") << "lb_YHxingxi"
+                                               << "组合数 4294967296 超过上限 2000000，请加大步进值后重新计算";
+        QTest::newRow("saturated refusal") << "lb_YHxingxi"
+                                           << "组合数 超过 18446744073709551615，上限 2000000，请加大步进值后重新计算";
+        QTest::newRow("stop message") << "lb_YHxingxi"
+                                      << "运行中止，主界面可查看中止位置、原因";
+        QTest::newRow("short status") << "lb_shuoming"
+                                      << "较软岩";
+        QTest::newRow("long status") << "lb_shuoming"
+                                     << "提示：岩石单轴抗压强度标准值偏低，请确认输入的数值是否正确，必要时按土层计算";
     }
     void messagesFitTheirLabel() {
         QFETCH(QString, label);
@@ -129,8 +139,9 @@ private slots:
         QCOMPARE(shown->toolTip(), QString());  // a status line has no hint of its own
         QVERIFY(shown->font().pointSizeF() >= pilecalc::app::kSmallestFigurePoints * layerScale() - 1e-9);
         if (shown->wordWrap()) {
-            QVERIFY2(shown->heightForWidth(shown->width()) <= shown->height(),
-                     qPrintable(QString("needs %1 of %2").arg(shown->heightForWidth(shown->width())).arg(shown->height())));
+            QVERIFY2(
+                shown->heightForWidth(shown->width()) <= shown->height(),
+                qPrintable(QString("needs %1 of %2").arg(shown->heightForWidth(shown->width())).arg(shown->height())));
         } else {
             QVERIFY(shown->sizeHint().width() <= shown->width());
         }

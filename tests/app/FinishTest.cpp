@@ -24,7 +24,7 @@ class FinishTest : public QObject {
     Q_OBJECT
     PILECALC_WINDOW_FIXTURE
 
-private slots:
+  private slots:
     void init() { fixture.start(); }
     void cleanup() { PILECALC_FINISH_WINDOW_TEST(); }
 
@@ -48,8 +48,9 @@ private slots:
         for (const char* small : {"cbt_CopyRight", "cbt_JingDu", "cbt_PageBook", "cbt_sanchu"}) {
             QTest::newRow(small) << small << 3.0;
         }
-        for (const char* large : {"cbt_compute", "cbt_View", "cbt_YouHua", "cbt_tuichu", "cbt_zhangkai", "cbt_YHcompute",
-                                  "cbt_YHsaixuan", "cbt_YHsave", "cbt_YHfanhui", "cbt_Exit", "cbt_Save"}) {
+        for (const char* large :
+             {"cbt_compute", "cbt_View", "cbt_YouHua", "cbt_tuichu", "cbt_zhangkai", "cbt_YHcompute", "cbt_YHsaixuan",
+              "cbt_YHsave", "cbt_YHfanhui", "cbt_Exit", "cbt_Save"}) {
             QTest::newRow(large) << large << 10.0;
         }
         QTest::newRow("cbt_update") << "cbt_update" << 5.0;
@@ -109,7 +110,8 @@ private slots:
         int mismatches = 0;
         for (int row = 0; row < code.width; ++row) {
             for (int column = 0; column < code.width; ++column) {
-                const QColor c = picture.pixelColor(origin + column * module + module / 2, origin + row * module + module / 2);
+                const QColor c =
+                    picture.pixelColor(origin + column * module + module / 2, origin + row * module + module / 2);
                 mismatches += (c.lightness() < 128) != code.at(row, column);
             }
         }
@@ -128,8 +130,10 @@ private slots:
         AboutWindow* about = w().aboutWindow();
         for (QLabel* link : {about->lb_wangzhi, about->lb_lianxiUr}) {
             link->grab();
-            QVERIFY2(link->sizeHint().width() <= link->width(),
-                     qPrintable(QString("%1 needs %2 of %3").arg(link->objectName()).arg(link->sizeHint().width()).arg(link->width())));
+            QVERIFY2(link->sizeHint().width() <= link->width(), qPrintable(QString("%1 needs %2 of %3")
+                                                                               .arg(link->objectName())
+                                                                               .arg(link->sizeHint().width())
+                                                                               .arg(link->width())));
             QVERIFY(link->geometry().right() < about->cbt_update->geometry().left() ||
                     link->geometry().bottom() < about->cbt_update->geometry().top());
         }

@@ -31,7 +31,7 @@ class KeysTest : public QObject {
     }
     bool fileSaved(const QString& name) { return QFile::exists(QDir(fixture.documents()).filePath(name)); }
 
-private slots:
+  private slots:
     void init() { fixture.start(); }
     void cleanup() { PILECALC_FINISH_WINDOW_TEST(); }
 

@@ -42,7 +42,7 @@ class LeaveTest : public QObject {
         if (how == "window close") w().close();
     }
 
-private slots:
+  private slots:
     void init() {
         fixture.start();
         w().show();

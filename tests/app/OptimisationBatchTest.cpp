@@ -334,10 +334,10 @@ class OptimisationBatchTest : public QObject {
             // Whole percent in black, with the progress bar shown inside the layer.
             seenWhileRunning << QString::number(QRegularExpression("^计算中 \\d{1,3} %$").match(progress).hasMatch());
             seenWhileRunning << QString::number(pilecalc::app::fontColour(ui(w()).lb_YHxingxi), 16);
-            seenWhileRunning << QString::number(ui(w()).pb_YH_jingdu->isVisible() &&
-                                                ui(w()).pb_YH_jingdu->parentWidget() == static_cast<QWidget*>(ui(w()).YouHuaFormLayer) &&
-                                                w().rect().contains(QRect(ui(w()).pb_YH_jingdu->mapTo(&w(), QPoint()),
-                                                                          ui(w()).pb_YH_jingdu->size())));
+            seenWhileRunning << QString::number(
+                ui(w()).pb_YH_jingdu->isVisible() &&
+                ui(w()).pb_YH_jingdu->parentWidget() == static_cast<QWidget*>(ui(w()).YouHuaFormLayer) &&
+                w().rect().contains(QRect(ui(w()).pb_YH_jingdu->mapTo(&w(), QPoint()), ui(w()).pb_YH_jingdu->size())));
             seenWhileRunning << ui(w()).cbt_YHcompute->text() << QString::number(ui(w()).cbt_YHcompute->isEnabled());
             for (QWidget* c :
                  {static_cast<QWidget*>(ui(w()).Grid1_Youhuaxuanxiang),

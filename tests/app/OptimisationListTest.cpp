@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "support/TestFiles.h"
 #include "AppTests.h"
 #include "OptimisationTestKit.h"
 #include "WindowFixture.h"
@@ -28,6 +27,7 @@
 #include "platform/TextEncoding.h"
 #include "reports/OptimisationTable.h"
 #include "reports/SummaryTable.h"
+#include "support/TestFiles.h"
 
 using namespace pilecalc::test;
 using pilecalc::app::fontColour;

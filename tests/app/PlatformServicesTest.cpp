@@ -15,7 +15,7 @@
 class PlatformServicesTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void cleanup() {
         pilecalc::test::WindowFixture::closeAllDialogs();
         QLocale::setDefault(QLocale::c());
@@ -24,15 +24,22 @@ private slots:
     void errorReportEndsWithAFullStop_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter gains a stop") << "Disk full" << "Disk full.";
-        QTest::newRow("ideograph gains a stop") << "无法保存文件" << "无法保存文件.";
+        QTest::newRow("letter gains a stop") << "Disk full"
+                                             << "Disk full.";
+        QTest::newRow("ideograph gains a stop") << "无法保存文件"
+                                                << "无法保存文件.";
         QTest::newRow("closing quote gains a stop") << "'abc' is not a valid floating point value"
                                                     << "'abc' is not a valid floating point value.";
-        QTest::newRow("full stop stays single") << "Disk full." << "Disk full.";
-        QTest::newRow("bracket below the stop") << "error (3)" << "error (3)";
-        QTest::newRow("comma below the stop") << "a," << "a,";
-        QTest::newRow("slash above the stop") << "a/" << "a/.";
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("full stop stays single") << "Disk full."
+                                                << "Disk full.";
+        QTest::newRow("bracket below the stop") << "error (3)"
+                                                << "error (3)";
+        QTest::newRow("comma below the stop") << "a,"
+                                              << "a,";
+        QTest::newRow("slash above the stop") << "a/"
+                                              << "a/.";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
     }
     void errorReportEndsWithAFullStop() {
         QFETCH(QString, message);

@@ -18,7 +18,7 @@ class SaveNoticeTest : public QObject {
 
     QString path(const QString& name) { return QDir::toNativeSeparators(QDir(fixture.documents()).filePath(name)); }
 
-private slots:
+  private slots:
     void init() {
         fixture.start();
         w().show();

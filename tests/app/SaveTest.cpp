@@ -12,20 +12,20 @@
 #include <cerrno>
 #include <csignal>
 
-#include "support/TestFiles.h"
 #include "AppTests.h"
 #include "WindowFixture.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/Permissions.h"
 #include "platform/TextEncoding.h"
+#include "support/TestFiles.h"
 
 using pilecalc::platform::PermissionStatus;
 
 namespace {
 
+using pilecalc::test::FileSizeLimit;
 using pilecalc::test::readFile;
 using pilecalc::test::writeFile;
-using pilecalc::test::FileSizeLimit;
 
 const QString kBookFile = "嵌岩桩计算书(依据JTS167-4-2012)_文本.txt";
 const QString kTableFile = "嵌岩桩计算书(依据JTS167-4-2012)_表格.txt";

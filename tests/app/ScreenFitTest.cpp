@@ -34,8 +34,7 @@ void verifyFitted(QWidget* window, QSize design) {
              qPrintable("not centred across: " + rectText(frame) + " in " + rectText(available)));
     QVERIFY2(std::abs((frame.top() - available.top()) - (available.bottom() - frame.bottom())) <= 1,
              qPrintable("not centred down: " + rectText(frame) + " in " + rectText(available)));
-    const QMargins margins =
-        window->windowType() == Qt::Popup ? QMargins() : window->windowHandle()->frameMargins();
+    const QMargins margins = window->windowType() == Qt::Popup ? QMargins() : window->windowHandle()->frameMargins();
     const double expected = pilecalc::app::fittingScale(design, margins, available);
     QCOMPARE(window->width(), static_cast<int>(std::floor(design.width() * expected)));
     QCOMPARE(window->height(), static_cast<int>(std::floor(design.height() * expected)));
@@ -56,8 +55,8 @@ void verifyControlsInside(QWidget* window, ScaledLayer* layer) {
         const QRect design = layer->designRect(child);
         if (child->parentWidget() == layer && !QRect(QPoint(), layer->designSize()).contains(design)) continue;
         const QRect inWindow(child->mapTo(window, QPoint(0, 0)), child->size());
-        QVERIFY2(window->rect().contains(inWindow),
-                 qPrintable(child->objectName() + " at " + rectText(inWindow) + " outside " + rectText(window->rect())));
+        QVERIFY2(window->rect().contains(inWindow), qPrintable(child->objectName() + " at " + rectText(inWindow) +
+                                                               " outside " + rectText(window->rect())));
     }
 }
 
@@ -67,7 +66,7 @@ class ScreenFitTest : public QObject {
     Q_OBJECT
     PILECALC_WINDOW_FIXTURE
 
-private slots:
+  private slots:
     void init() { fixture.start(); }
     void cleanup() { PILECALC_FINISH_WINDOW_TEST(); }
 
@@ -82,8 +81,8 @@ private slots:
             << QSize(330, 692) << QMargins(4, 30, 4, 4) << QRect(0, 0, 1280, 680) << (680.0 - 34) / 692;
         QTest::newRow("narrow screen shrinks to the width")
             << QSize(330, 692) << QMargins() << QRect(0, 0, 165, 2000) << 0.5;
-        QTest::newRow("exact fit is not shrunk") << QSize(260, 330) << QMargins(1, 2, 3, 4)
-                                                 << QRect(10, 10, 264, 336) << 1.0;
+        QTest::newRow("exact fit is not shrunk")
+            << QSize(260, 330) << QMargins(1, 2, 3, 4) << QRect(10, 10, 264, 336) << 1.0;
     }
     void scaleOfTheDesign() {
         QFETCH(QSize, design);
@@ -134,7 +133,8 @@ private slots:
         win.cbt_YouHuaClick();
         win.cbt_YHfanhuiClick();
         const double scale = ui(win).MainFormLayer->scale();
-        for (QPushButton* button : {ui(win).cbt_View, ui(win).cbt_tuichu, ui(win).cbt_CopyRight, ui(win).cbt_Exit, ui(win).cbt_YHfanhui}) {
+        for (QPushButton* button :
+             {ui(win).cbt_View, ui(win).cbt_tuichu, ui(win).cbt_CopyRight, ui(win).cbt_Exit, ui(win).cbt_YHfanhui}) {
             QWidget* layer = button->parentWidget();
             while (!qobject_cast<ScaledLayer*>(layer)) layer = layer->parentWidget();
             const double base = layer->font().pointSizeF();  // the default size, scaled

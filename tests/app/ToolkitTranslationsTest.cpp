@@ -18,7 +18,7 @@ class ToolkitTranslationsTest : public QObject {
     Q_OBJECT
     QTranslator* translator = nullptr;
 
-private slots:
+  private slots:
     void init() {
         translator = pilecalc::app::installToolkitTranslations(*qApp);
         QVERIFY2(translator, "qtbase_zh_CN.qm not found (package qt6-translations-l10n)");

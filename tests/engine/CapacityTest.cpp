@@ -60,16 +60,15 @@ TEST_P(WorkedExamples, reproduceEveryPrintedDigit) {
 
 INSTANTIATE_TEST_SUITE_P(
     FormulaFourTwoFourFour, WorkedExamples,
-    ::testing::Values(
-        WorkedExample{"defaults_1000_1d_25_weathered070_gamma180", makePile(1000, 1000, 25, true, 0.70, 1.80),
-                      u"较软岩", false, 1000, u"0.0490", u"0.5040", u"3848.45", u"9896.02", u"13744.47", u"72.000",
-                      u"7635.82"},
-        WorkedExample{"d1200_hr3000_frk40_not_weathered_gamma175", makePile(1200, 3000, 40, false, 0.0, 1.75),
-                      u"较硬岩", false, 3000, u"0.0945", u"0.4500", u"42750.79", u"20357.52", u"63108.31", u"32.258",
-                      u"36061.89"},
-        WorkedExample{"d1000_hr6000_capped_frk80_weathered075_gamma170", makePile(1000, 6000, 80, true, 0.75, 1.70),
-                      u"坚硬岩", true, 5000, u"0.0525", u"0.0900", u"65973.45", u"5654.87", u"71628.31", u"7.895",
-                      u"42134.30"}),
+    ::testing::Values(WorkedExample{"defaults_1000_1d_25_weathered070_gamma180",
+                                    makePile(1000, 1000, 25, true, 0.70, 1.80), u"较软岩", false, 1000, u"0.0490",
+                                    u"0.5040", u"3848.45", u"9896.02", u"13744.47", u"72.000", u"7635.82"},
+                      WorkedExample{"d1200_hr3000_frk40_not_weathered_gamma175",
+                                    makePile(1200, 3000, 40, false, 0.0, 1.75), u"较硬岩", false, 3000, u"0.0945",
+                                    u"0.4500", u"42750.79", u"20357.52", u"63108.31", u"32.258", u"36061.89"},
+                      WorkedExample{"d1000_hr6000_capped_frk80_weathered075_gamma170",
+                                    makePile(1000, 6000, 80, true, 0.75, 1.70), u"坚硬岩", true, 5000, u"0.0525",
+                                    u"0.0900", u"65973.45", u"5654.87", u"71628.31", u"7.895", u"42134.30"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Capacity, defaultPileKeepsTheExactIntermediateValues) {
@@ -106,17 +105,18 @@ TEST_P(SocketCoefficients, followTheTableAndItsCap) {
     EXPECT_EQ(r.ratioUsed, c.capped ? 5.0 : r.ratio);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SocketCoefficients,
-    ::testing::Values(RatioCase{"point_1", 1.0, 0.070, 0.72, false}, RatioCase{"point_2", 2.0, 0.096, 0.54, false},
-                      RatioCase{"point_3", 3.0, 0.093, 0.36, false}, RatioCase{"point_4", 4.0, 0.083, 0.18, false},
-                      RatioCase{"point_5_is_not_capped", 5.0, 0.070, 0.12, false},
-                      RatioCase{"between_1_and_2", 1.5, 0.083, 0.63, false},
-                      RatioCase{"between_2_and_3", 2.5, 0.0945, 0.45, false},
-                      RatioCase{"between_4_and_5", 4.5, 0.0765, 0.15, false},
-                      RatioCase{"just_above_5_is_capped", 5.001, 0.070, 0.12, true},
-                      RatioCase{"far_above_5_adds_nothing", 7.5, 0.070, 0.12, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SocketCoefficients,
+                         ::testing::Values(RatioCase{"point_1", 1.0, 0.070, 0.72, false},
+                                           RatioCase{"point_2", 2.0, 0.096, 0.54, false},
+                                           RatioCase{"point_3", 3.0, 0.093, 0.36, false},
+                                           RatioCase{"point_4", 4.0, 0.083, 0.18, false},
+                                           RatioCase{"point_5_is_not_capped", 5.0, 0.070, 0.12, false},
+                                           RatioCase{"between_1_and_2", 1.5, 0.083, 0.63, false},
+                                           RatioCase{"between_2_and_3", 2.5, 0.0945, 0.45, false},
+                                           RatioCase{"between_4_and_5", 4.5, 0.0765, 0.15, false},
+                                           RatioCase{"just_above_5_is_capped", 5.001, 0.070, 0.12, true},
+                                           RatioCase{"far_above_5_adds_nothing", 7.5, 0.070, 0.12, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Capacity, reductionMultipliesBothCoefficientsAfterInterpolation) {
     const PileResult plain = computePile(makePile(1000, 2500, 25, false, 0.0, 1.8));
@@ -151,9 +151,8 @@ TEST(Capacity, rockClassesHaveInclusiveUpperBounds) {
     const struct {
         double frk;
         const char16_t* hardness;
-    } cases[] = {{0.1, u"极软岩"}, {5, u"极软岩"},  {5.0001, u"软岩"},   {15, u"软岩"},
-                 {15.01, u"较软岩"}, {30, u"较软岩"}, {30.5, u"较硬岩"}, {60, u"较硬岩"},
-                 {60.0000001, u"坚硬岩"}, {1e6, u"坚硬岩"}};
+    } cases[] = {{0.1, u"极软岩"}, {5, u"极软岩"},    {5.0001, u"软岩"}, {15, u"软岩"},           {15.01, u"较软岩"},
+                 {30, u"较软岩"},  {30.5, u"较硬岩"}, {60, u"较硬岩"},   {60.0000001, u"坚硬岩"}, {1e6, u"坚硬岩"}};
     for (const auto& c : cases) EXPECT_EQ(classifyRock(c.frk), c.hardness) << c.frk;
 }
 

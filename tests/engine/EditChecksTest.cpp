@@ -23,10 +23,14 @@ void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 EditCheck run(Field field, std::u16string_view text, char16_t sep) {
     switch (field) {
-        case Field::d: return checkDiameterEdit(text, sep);
-        case Field::frk: return checkStrengthEdit(text, sep);
-        case Field::reduction: return checkReductionEdit(text, sep);
-        case Field::gammaCR: return checkGammaEdit(text, sep);
+        case Field::d:
+            return checkDiameterEdit(text, sep);
+        case Field::frk:
+            return checkStrengthEdit(text, sep);
+        case Field::reduction:
+            return checkReductionEdit(text, sep);
+        case Field::gammaCR:
+            return checkGammaEdit(text, sep);
     }
     return {};
 }

@@ -26,14 +26,13 @@ class Running : public ::testing::TestWithParam<RunningCase> {};
 
 TEST_P(Running, showsWholePercent) { EXPECT_EQ(toUtf8(runningMessage(GetParam().percent)), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Progress, Running,
-    ::testing::Values(RunningCase{"start", 0.0, "计算中 0 %"},
-                      RunningCase{"fraction_is_cut_not_rounded", 63.3807596329904, "计算中 63 %"},
-                      RunningCase{"just_below_the_end_is_not_100", 99.9999, "计算中 99 %"},
-                      RunningCase{"end", 100.0, "计算中 100 %"},
-                      RunningCase{"not_a_number_reads_0", std::nan(""), "计算中 0 %"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Progress, Running,
+                         ::testing::Values(RunningCase{"start", 0.0, "计算中 0 %"},
+                                           RunningCase{"fraction_is_cut_not_rounded", 63.3807596329904, "计算中 63 %"},
+                                           RunningCase{"just_below_the_end_is_not_100", 99.9999, "计算中 99 %"},
+                                           RunningCase{"end", 100.0, "计算中 100 %"},
+                                           RunningCase{"not_a_number_reads_0", std::nan(""), "计算中 0 %"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Refusal, countAboveTwoToThe53IsWrittenExactly) {
     // 2^53 + 1 has no double of its own; the refusal still names it to the unit.

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "support/TestFiles.h"
 #include "platform/DocumentsFolder.h"
+#include "support/TestFiles.h"
 
 namespace pilecalc::platform {
 namespace {

@@ -13,12 +13,12 @@
 #include <cerrno>
 #include <csignal>
 
-#include "support/TestFiles.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/DurableFile.h"
 #include "platform/ResultFile.h"
 #include "reports/OptimisationTable.h"
 #include "reports/SummaryTable.h"
+#include "support/TestFiles.h"
 
 namespace pilecalc::platform {
 namespace {

@@ -12,10 +12,10 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "support/TestFiles.h"
 #include "platform/LineStream.h"
 #include "platform/ResultFile.h"
 #include "platform/TextEncoding.h"
+#include "support/TestFiles.h"
 
 namespace pilecalc::platform {
 namespace {

@@ -10,7 +10,6 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "support/TestFiles.h"
 #include "engine/PileCase.h"
 #include "engine/PileResult.h"
 #include "platform/DocumentsFolder.h"
@@ -19,6 +18,7 @@
 #include "reports/CalculationBook.h"
 #include "reports/OptimisationTable.h"
 #include "reports/SummaryTable.h"
+#include "support/TestFiles.h"
 
 namespace pilecalc::platform {
 namespace {

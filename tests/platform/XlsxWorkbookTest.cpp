@@ -2,10 +2,10 @@
 // Workbooks are read back with Python's openpyxl (support/WorkbookReader.h).
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStringList>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <map>
@@ -52,8 +52,8 @@ std::vector<std::string> words(const std::string& line) {
 std::string shown(const Cell& cell) { return test::shownText(cell); }
 
 const test::PileTexts kPiles[] = {
-    {},                                                                                          // hr as "1.0d"
-    {.d = u"1200", .hr = u"3000", .frk = u"40", .weathered = false, .gammaCR = u"1.75"},        // 否, mm
+    {},                                                                                       // hr as "1.0d"
+    {.d = u"1200", .hr = u"3000", .frk = u"40", .weathered = false, .gammaCR = u"1.75"},      // 否, mm
     {.d = u"1500", .hr = u"1.5d", .frk = u"80.5", .reduction = u"0.75", .gammaCR = u"1.70"},  // "1.5d"
 };
 
@@ -64,7 +64,10 @@ TEST(XlsxWorkbook, summaryTableHoldsTheTextFiguresAsNumbersInEveryPrecisionMode)
     for (PrecisionMode mode : modes) {
         for (const auto& t : kPiles) {
             const auto p = test::makePile(t);
-            run.record({{t.d, t.hr, t.frk, t.reduction, t.gammaCR, t.weathered}, p.pile, p.result, mode,
+            run.record({{t.d, t.hr, t.frk, t.reduction, t.gammaCR, t.weathered},
+                        p.pile,
+                        p.result,
+                        mode,
                         u"2026/12/10 11:30:05"},
                        u'.');
         }
@@ -87,7 +90,8 @@ TEST(XlsxWorkbook, summaryTableHoldsTheTextFiguresAsNumbersInEveryPrecisionMode)
     for (int i = 0; i < piles; ++i) {
         SCOPED_TRACE("pile " + std::to_string(i + 1));
         const PrecisionMode mode = run.piles()[static_cast<std::size_t>(i)].mode;
-        const std::vector<std::string> expected = words(test::toUtf8(table[kSummaryHeaderLines + static_cast<std::size_t>(i)]));
+        const std::vector<std::string> expected =
+            words(test::toUtf8(table[kSummaryHeaderLines + static_cast<std::size_t>(i)]));
         std::vector<std::string> got;
         for (int c = 1; c <= 17; ++c) {
             const auto it = s.cells.find({i + 2, c});
@@ -187,13 +191,13 @@ TEST(XlsxWorkbook, oneRowMoreThanExcelHoldsOpensASecondSheet) {
     ASSERT_EQ(platform::writeWorkbook(path.toStdString(), t), "");
     QProcess python;
     python.start(test::systemPython(), {"-c",
-                             "import sys, zipfile, re\n"
-                             "z = zipfile.ZipFile(sys.argv[1])\n"
-                             "for n in ('xl/worksheets/sheet1.xml', 'xl/worksheets/sheet2.xml'):\n"
-                             "    head = z.open(n).read(4096).decode()\n"
-                             "    print(re.search(r'<dimension ref=\"([^\"]+)\"', head).group(1))\n"
-                             "    print('sheet3' in ' '.join(z.namelist()))\n",
-                             path});
+                                        "import sys, zipfile, re\n"
+                                        "z = zipfile.ZipFile(sys.argv[1])\n"
+                                        "for n in ('xl/worksheets/sheet1.xml', 'xl/worksheets/sheet2.xml'):\n"
+                                        "    head = z.open(n).read(4096).decode()\n"
+                                        "    print(re.search(r'<dimension ref=\"([^\"]+)\"', head).group(1))\n"
+                                        "    print('sheet3' in ' '.join(z.namelist()))\n",
+                                        path});
     ASSERT_TRUE(python.waitForFinished(120000));
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

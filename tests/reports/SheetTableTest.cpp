@@ -50,8 +50,9 @@ TEST(SheetTable, aCellIsANumberOnlyWhenItsFormatShowsTheSameText) {
         }
         // The cell keeps the text without its outer blanks.
         const auto first = c.shown.find_first_not_of(u' ');
-        const std::u16string trimmed =
-            first == std::u16string::npos ? std::u16string() : c.shown.substr(first, c.shown.find_last_not_of(u' ') - first + 1);
+        const std::u16string trimmed = first == std::u16string::npos
+                                           ? std::u16string()
+                                           : c.shown.substr(first, c.shown.find_last_not_of(u' ') - first + 1);
         EXPECT_EQ(test::toUtf8(cell.text), test::toUtf8(trimmed));
     }
 }
@@ -59,7 +60,8 @@ TEST(SheetTable, aCellIsANumberOnlyWhenItsFormatShowsTheSameText) {
 TEST(SheetTable, footerNotesLeaveOutTheRules) {
     const Lines footer = {std::u16string(170, u'-'), u" 注: 采用《港口工程桩基规范》(JTS 167-4-2012)公式计算",
                           std::u16string(170, u'='), u"计算时间：2025/3/14 9:26:53"};
-    EXPECT_EQ(footerNotes(footer), (Lines{u"注: 采用《港口工程桩基规范》(JTS 167-4-2012)公式计算", u"计算时间：2025/3/14 9:26:53"}));
+    EXPECT_EQ(footerNotes(footer),
+              (Lines{u"注: 采用《港口工程桩基规范》(JTS 167-4-2012)公式计算", u"计算时间：2025/3/14 9:26:53"}));
 }
 
 }  // namespace

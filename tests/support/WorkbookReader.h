@@ -74,7 +74,7 @@ for ws in book.worksheets:
             sheets.back().widths[f[2].toStdString()] = f[3].toDouble();
         } else if (f[0] == "cell" && !sheets.empty() && f.size() >= 7) {
             sheets.back().cells[{f[2].toInt(), f[3].toInt()}] = {f[4].toStdString()[0], f[5].toStdString(),
-                                                                  f[6].toStdString()};
+                                                                 f[6].toStdString()};
         }
     }
     return sheets;
