@@ -5,13 +5,16 @@
 # `make test` and `make bench` switch the tests / benchmarks on in the same
 # build folder, so going back and forth recompiles nothing twice.
 BUILD_DIR ?= build
+empty :=
+space := $(empty) $(empty)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 ifdef CI
-CMAKE_ARGS += -DPILECALC_WERROR=ON
+override CMAKE_ARGS += -DPILECALC_WERROR=ON
 endif
 
-.PHONY: all deps configure build test run bench screenshots clean package windows-check sanitize fuzz
+.PHONY: all deps configure build test quick run program bench screenshots clean package windows-check \
+  sanitize tsan fuzz format format-check
 
 # $(call cache_option,NAME,VALUE): sets a cache option of the build folder
 # only when it differs, so the build files are regenerated at most once.
@@ -22,9 +25,15 @@ all: build
 deps:
 	@tools/install-deps.sh
 
+# $(call configure_dir,DIR,EXTRA): a new build folder is configured with the generator,
+# the build type and CMAKE_ARGS; an existing one gets CMAKE_ARGS again, so an option
+# given later (CI's warnings as errors) is never lost to an old cache.
+configure_dir = if test -f $(1)/CMakeCache.txt; then \
+	  $(if $(strip $(CMAKE_ARGS)),cmake -S . -B $(1) $(CMAKE_ARGS) >/dev/null,true); \
+	else cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=Release $(2) $(CMAKE_ARGS); fi
+
 configure: deps
-	@test -f $(BUILD_DIR)/CMakeCache.txt || \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	@$(call configure_dir,$(BUILD_DIR),)
 
 build: configure
 	@$(call cache_option,BUILD_TESTING,ON)
@@ -33,11 +42,14 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)
 
+# The quick loop while working: every test but those labelled slow (the multi-million-row ones).
+quick: build
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS) -LE slow
+
 # The window alone: no test or benchmark is configured or compiled.
 program:
 	@tools/install-deps.sh build
-	@test -f $(BUILD_DIR)/CMakeCache.txt || \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_ARGS)
+	@$(call configure_dir,$(BUILD_DIR),-DBUILD_TESTING=OFF)
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target pilecalc
 
 run: program
@@ -94,9 +106,38 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initializa
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-	    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DPILECALC_APP_TEST_TIMEOUT=1200 >/dev/null
+	    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" -DPILECALC_APP_TEST_TIMEOUT=1200 \
+	    $(CMAKE_ARGS) >/dev/null
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)
+
+# The code that runs on more than one thread (the two-thread list writer, the saves and
+# exports on their workers) built with ThreadSanitizer, and the tests of the list
+# writer, the saves and the exports run. Qt's own libraries are not built with TSan:
+# reports whose frames lie inside them are suppressed by library (tools/tsan-suppressions.txt),
+# never by a function of this project.
+TSAN_DIR ?= build-tsan
+TSAN_FLAGS := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
+# ctest -R: the platform tests (file writers, workbooks) and the window's save and export classes.
+TSAN_TESTS ?= ^(ResultFiles|StreamFailure|DurableFileTest|Limits/FullDiskSave|Cases/SaveFailure|XlsxWorkbook|\
+  LineStream|Codesets|SaveTest|SaveNoticeTest|ExportTest|ListFileTest|LeaveTest|QcdChartTest)
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
+	    -DPILECALC_APP_TEST_TIMEOUT=1200 $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target platform_tests app_tests
+	@cd $(TSAN_DIR) && $(TSAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS) \
+	    --no-tests=error -R '$(subst $(space),,$(TSAN_TESTS))'
+
+# Every C++ file of the tree in the checked-in .clang-format style: `make format`
+# rewrites, `make format-check` (CI) fails on the first difference and names the files.
+format:
+	@tools/install-deps.sh format
+	@tools/format.sh fix
+format-check:
+	@tools/install-deps.sh format
+	@tools/format.sh check
 
 # libFuzzer targets of fuzz/ over the core libraries, built with clang in
 # their own folder; each runs FUZZ_SECONDS from its seed corpus in fuzz/corpus

@@ -7,6 +7,7 @@
 #   bench    Google Benchmark           package  the .deb and its checks
 #   windows  the MinGW-w64 cross build and Wine (make windows-check)
 #   fuzz     clang and libFuzzer (make fuzz)
+#   format   clang-format (make format, make format-check)
 set -euo pipefail
 
 packages=(
@@ -34,6 +35,8 @@ package_packages=(dpkg-dev file fakeroot lintian desktop-file-utils appstream qt
 windows_packages=(g++-mingw-w64-x86-64-posix googletest wine64 locales)
 # make fuzz: clang with its libFuzzer and sanitizer runtimes (the core only, no Qt).
 fuzz_packages=(cmake make ninja-build clang libclang-rt-14-dev)
+# make format-check: Debian 12's clang-format (14), the version the tree is formatted with.
+format_packages=(clang-format git)
 
 if [[ $# -gt 0 ]]; then
   packages=()
@@ -45,6 +48,7 @@ if [[ $# -gt 0 ]]; then
       package) packages+=("${package_packages[@]}") ;;
       windows) packages+=(cmake make ninja-build "${windows_packages[@]}") ;;
       fuzz) packages+=("${fuzz_packages[@]}") ;;
+      format) packages+=("${format_packages[@]}") ;;
       *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
   done
