@@ -6,8 +6,10 @@
 
 namespace pilecalc::platform {
 
+QString programDisplayName() { return QStringLiteral("嵌岩桩承载力计算"); }
+
 QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<void()> onClose) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+    auto* box = new QMessageBox(QMessageBox::NoIcon, programDisplayName(), text, QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("messageDialog"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (onClose) {
@@ -19,7 +21,7 @@ QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<voi
 
 QMessageBox* askQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no,
                          std::function<void(bool)> onAnswer) {
-    auto* box = new QMessageBox(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
+    auto* box = new QMessageBox(QMessageBox::Question, programDisplayName(), text, QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("messageDialog"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* yesButton = box->addButton(yes, QMessageBox::AcceptRole);

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace pilecalc::platform {
 
+// The program's name as users know it; the title of every dialog it opens, so a message
+// on the taskbar or in a window switcher says which program is asking.
+QString programDisplayName();
+
 // Shows `text` with an OK button without blocking: the call returns at once and the
 // dialog (window-modal over `parent`) deletes itself when closed, after running `onClose`.
 QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<void()> onClose = {});

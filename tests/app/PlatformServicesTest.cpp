@@ -65,6 +65,21 @@ class PlatformServicesTest : public QObject {
         QVERIFY(closed);
     }
 
+    // A message box without a title of its own shows the toolkit's application name
+    // ("pilecalc"), which tells a user of the Chinese program nothing.
+    void everyMessageBoxIsTitledWithTheProgramName() {
+        QWidget parent;
+        pilecalc::platform::showMessage(&parent, "无权存盘");
+        pilecalc::platform::askQuestion(&parent, "退出？", "退出", "取消", [](bool) {});
+        pilecalc::platform::showErrorReport(&parent, "Disk full");
+        const QList<QMessageBox*> shown = parent.findChildren<QMessageBox*>();
+        QCOMPARE(shown.size(), 3);
+        for (QMessageBox* box : shown) {
+            QCOMPARE(box->windowTitle(), QStringLiteral("嵌岩桩承载力计算"));
+            box->done(0);
+        }
+    }
+
     void timeTextHasNoZoneName_data() {
         QTest::addColumn<QLocale>("locale");
         QTest::newRow("C") << QLocale::c();
