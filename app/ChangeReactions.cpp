@@ -9,10 +9,11 @@
 #include <QPushButton>
 
 #include "app/FontColour.h"
-#include "app/MainWindow.h"
+#include "app/MainLayer.h"
+#include "app/RunState.h"
 #include "engine/EditChecks.h"
 
-using namespace pilecalc;
+namespace pilecalc::app {
 
 namespace {
 
@@ -22,7 +23,7 @@ void blank(QLineEdit* edit) {
 
 }  // namespace
 
-void MainWindow::blankOutputs(bool coefficients, bool forces, bool designValue) {
+void MainLayer::blankOutputs(bool coefficients, bool forces, bool designValue) {
     if (coefficients) {
         blank(edt_kesais);
         blank(edt_kesaip);
@@ -35,49 +36,49 @@ void MainWindow::blankOutputs(bool coefficients, bool forces, bool designValue) 
     if (designValue) blank(edt_ra);
 }
 
-void MainWindow::resetShareLabels() {
+void MainLayer::resetShareLabels() {
     lb_Qrs->setText(QString::fromUtf16(kSideShareCaption));
     lb_Qrp->setText(QString::fromUtf16(kEndShareCaption));
 }
 
-void MainWindow::bringBackCompute() {
+void MainLayer::bringBackCompute() {
     cbt_compute->setEnabled(true);
     cbt_compute->show();
     cbt_View->hide();
 }
 
-void MainWindow::markChecked(QWidget* control, const EditCheck& check) {
+void MainLayer::markChecked(QWidget* control, const EditCheck& check) {
     switch (check.tone) {
         case CheckTone::Passed:
             lb_shuoming->setText(QString());  // shown or hidden as it was
-            app::setFontColour(control, app::kBlack);
+            setFontColour(control, kBlack);
             return;
         case CheckTone::Failed:
-            showStatus(QString::fromStdU16String(check.message), app::kRed);
-            app::setFontColour(control, app::kRed);
+            showStatus(QString::fromStdU16String(check.message), kRed);
+            setFontColour(control, kRed);
             return;
         case CheckTone::Hint:
-            showStatus(QString::fromStdU16String(check.message), app::kMagenta);
-            app::setFontColour(control, app::kMagenta);
+            showStatus(QString::fromStdU16String(check.message), kMagenta);
+            setFontColour(control, kMagenta);
             return;
     }
 }
 
-void MainWindow::cbe_ddChange() {
+void MainLayer::cbe_ddChange() {
     blankOutputs(true, true, true);
     resetShareLabels();
     bringBackCompute();
     markChecked(cbe_dd, checkDiameterEdit(cbe_dd->currentText().toStdU16String(), decimalSeparator()));
 }
 
-void MainWindow::cbe_hrChange() {
+void MainLayer::cbe_hrChange() {
     // The depth is checked only by the next computation, which knows d.
     blankOutputs(true, true, true);
     resetShareLabels();
     bringBackCompute();
 }
 
-void MainWindow::edt_frkChange() {
+void MainLayer::edt_frkChange() {
     // frk changes no coefficient: ζs and ζp stay on screen.
     blankOutputs(false, true, true);
     resetShareLabels();
@@ -85,14 +86,14 @@ void MainWindow::edt_frkChange() {
     markChecked(edt_frk, checkStrengthEdit(edt_frk->text().toStdU16String(), decimalSeparator()));
 }
 
-void MainWindow::ckb_zhongfenghuaChange() {
+void MainLayer::ckb_zhongfenghuaChange() {
     blankOutputs(true, true, true);
     resetShareLabels();
     bringBackCompute();
     cbe_zhongfenghua->setEnabled(ckb_zhongfenghua->isChecked());
 }
 
-void MainWindow::cbe_zhongfenghuaChange() {
+void MainLayer::cbe_zhongfenghuaChange() {
     blankOutputs(true, true, true);
     resetShareLabels();
     bringBackCompute();
@@ -100,9 +101,11 @@ void MainWindow::cbe_zhongfenghuaChange() {
                 checkReductionEdit(cbe_zhongfenghua->currentText().toStdU16String(), decimalSeparator()));
 }
 
-void MainWindow::cbe_GamacrChange() {
+void MainLayer::cbe_GamacrChange() {
     // γcR divides only Qcd: the other results and the shares stay.
     blankOutputs(false, false, true);
     bringBackCompute();
     markChecked(cbe_Gamacr, checkGammaEdit(cbe_Gamacr->currentText().toStdU16String(), decimalSeparator()));
 }
+
+}  // namespace pilecalc::app

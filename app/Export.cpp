@@ -81,8 +81,8 @@ QString workbook(QWidget& window, QLabel* status, const QString& path, const She
 
 platform::PrintText MainWindow::viewerPrintText() const {
     platform::PrintText text;
-    const bool book = m_viewerPage == app::ViewerPage::Book;
-    text.lines = m_run.lines(book ? ReportText::Book : ReportText::Table);
+    const bool book = viewerPage() == app::ViewerPage::Book;
+    text.lines = m_state.record.lines(book ? ReportText::Book : ReportText::Table);
     text.title = kBookTitle;
     text.orientation = book ? QPageLayout::Portrait : QPageLayout::Landscape;
     if (!book) {
@@ -110,9 +110,9 @@ const ResultList* MainWindow::shownList(std::u16string* titleWord) const {
 }
 
 QString MainWindow::exportViewerTo(const QString& path) {
-    if (m_run.pileCount() == 0) return QStringLiteral("没有可导出的计算结果");
+    if (m_state.record.pileCount() == 0) return QStringLiteral("没有可导出的计算结果");
     if (isPdf(path)) return failed(path, platform::writePdf(path, viewerPrintText()));
-    if (isXlsx(path)) return workbook(*this, nullptr, path, summarySheet(m_run, decimalSeparator()));
+    if (isXlsx(path)) return workbook(*this, nullptr, path, summarySheet(m_state.record, decimalSeparator()));
     return unknownFormat(path);
 }
 
@@ -120,7 +120,7 @@ QString MainWindow::exportListTo(const QString& path) {
     std::u16string titleWord;
     const ResultList* rows = shownList(&titleWord);
     if (!rows) return QStringLiteral("没有可导出的优化结果");
-    const Lines footer = SummaryFooter(platform::timeText(m_clock(), QLocale()).toStdU16String());
+    const Lines footer = SummaryFooter(platform::timeText(m_state.clock(), QLocale()).toStdU16String());
     if (isPdf(path)) {
         platform::PrintText text;
         text.lines = rows->tableLines(titleWord);
@@ -136,8 +136,8 @@ QString MainWindow::exportListTo(const QString& path) {
     return unknownFormat(path);
 }
 
-void MainWindow::cbt_PrintClick() {
-    if (m_run.pileCount() == 0) return;
+void MainWindow::printViewerPage() {
+    if (m_state.record.pileCount() == 0) return;
     const platform::PrintText text = viewerPrintText();
     auto* printer = new QPrinter(QPrinter::HighResolution);
     printer->setPageLayout(platform::printPageLayout(text));
@@ -183,9 +183,9 @@ void MainWindow::openExportDialog(const QString& baseName, bool list) {
     dialog->open();
 }
 
-void MainWindow::cbt_ExportClick() {
-    if (m_run.pileCount() == 0) return;
-    const bool book = m_viewerPage == app::ViewerPage::Book;
+void MainWindow::exportViewerPage() {
+    if (m_state.record.pileCount() == 0) return;
+    const bool book = viewerPage() == app::ViewerPage::Book;
     openExportDialog(book ? QStringLiteral("嵌岩桩计算书(依据JTS167-4-2012)_文本")
                           : QStringLiteral("嵌岩桩计算书(依据JTS167-4-2012)_表格"),
                      false);

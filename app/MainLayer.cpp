@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The compute operation of the main layer: read and check, compute, show, record.
+#include "app/MainLayer.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -7,13 +9,9 @@
 #include <QLocale>
 
 #include "app/FontColour.h"
-#include "app/MainWindow.h"
-#include "optimisation/OptimisationMessages.h"
+#include "app/RunState.h"
 
-using namespace pilecalc;
-using app::kBlack;
-using app::kMagenta;
-using app::kRed;
+namespace pilecalc::app {
 
 namespace {
 
@@ -29,19 +27,19 @@ void putText(QLabel* label, const QString& text) {
 
 }  // namespace
 
-char16_t MainWindow::decimalSeparator() {
+char16_t decimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? u'.' : point.front().unicode();
 }
 
-PrecisionMode MainWindow::precisionMode() const {
+PrecisionMode MainLayer::precisionMode() const {
     const int index = popbox_jingdu->currentIndex();
     return static_cast<PrecisionMode>(index < 0 || index > 4 ? static_cast<int>(kStartPrecision) : index);
 }
 
-void MainWindow::cbt_computeClick() { runCompute(); }
+void MainLayer::cbt_computeClick() { runCompute(); }
 
-bool MainWindow::runCompute() {
+bool MainLayer::runCompute() {
     PileInputTexts texts;
     texts.d = cbe_dd->currentText().toStdU16String();
     texts.hr = cbe_hr->currentText().toStdU16String();
@@ -65,37 +63,36 @@ bool MainWindow::runCompute() {
     return true;
 }
 
-void MainWindow::showStatus(const QString& text, unsigned int argb) {
+void MainLayer::showStatus(const QString& text, unsigned int argb) {
     if (!img_Logo->isHidden()) img_Logo->hide();
     if (lb_shuoming->isHidden()) lb_shuoming->show();
-    app::setFontColour(lb_shuoming, argb);
+    setFontColour(lb_shuoming, argb);
     putText(lb_shuoming, text);
 }
 
-void MainWindow::reportFailure(const QString& message, QWidget* control) {
+void MainLayer::reportFailure(const QString& message, QWidget* control) {
     showStatus(message, kRed);
-    if (control) app::setFontColour(control, kRed);
-    app::setFontColour(lb_YHxingxi, kRed);
-    putText(lb_YHxingxi, QString::fromUtf16(optimisationMessages::runAborted));
+    if (control) setFontColour(control, kRed);
+    emit computeFailed();
 }
 
 // The window follows the checks one by one: every check that passed before a failure
 // leaves its colour and status text, so a magenta frk survives a later failure.
-void MainWindow::applyReading(const PileReading& reading) {
+void MainLayer::applyReading(const PileReading& reading) {
     if (reading.passedCheckOf(PileField::d)) {
-        app::setFontColour(cbe_dd, kBlack);
+        setFontColour(cbe_dd, kBlack);
         putText(lb_shuoming, QString());
     }
     if (reading.passedCheckOf(PileField::hr)) {
-        app::setFontColour(cbe_hr, kBlack);
+        setFontColour(cbe_hr, kBlack);
         putText(lb_shuoming, QString());
     }
     if (reading.passedCheckOf(PileField::frk)) {
         showStatus(q(classifyRock(reading.pile.frk)), kBlack);
-        app::setFontColour(edt_frk, kBlack);
+        setFontColour(edt_frk, kBlack);
         if (reading.lowStrengthHint) {
             showStatus(QString::fromUtf16(messages::lowStrengthHint), kMagenta);
-            app::setFontColour(edt_frk, kMagenta);
+            setFontColour(edt_frk, kMagenta);
         }
     }
     if (!reading.ok()) {
@@ -124,11 +121,11 @@ void MainWindow::applyReading(const PileReading& reading) {
     }
     if (reading.gammaHint) {
         showStatus(QString::fromUtf16(messages::gammaHint), kMagenta);
-        app::setFontColour(cbe_Gamacr, kMagenta);
+        setFontColour(cbe_Gamacr, kMagenta);
     }
 }
 
-void MainWindow::showPileResult(const PileResult& result, PrecisionMode mode) {
+void MainLayer::showPileResult(const PileResult& result, PrecisionMode mode) {
     const char16_t sep = decimalSeparator();
     putText(edt_kesais, q(FormatFixed(result.zetaS, 7, 4, sep)));
     putText(edt_kesaip, q(FormatFixed(result.zetaP, 7, 4, sep)));
@@ -141,10 +138,53 @@ void MainWindow::showPileResult(const PileResult& result, PrecisionMode mode) {
     putText(lb_Qrp, q(shareLabel(kEndShareCaption, result.endShare, result.sharesDefined, mode, sep)));
 }
 
-void MainWindow::cbt_JingDuClick() { popbox_jingdu->setVisible(popbox_jingdu->isHidden()); }
+void MainLayer::cbt_JingDuClick() { popbox_jingdu->setVisible(popbox_jingdu->isHidden()); }
 
-void MainWindow::popbox_jingduChange() {
+void MainLayer::popbox_jingduChange() {
     // A change made while the list is hidden (by code) selects the mode for later only.
     if (popbox_jingdu->isHidden()) return;
     runCompute();
 }
+
+BatchSettings MainLayer::batchSettings() const {
+    BatchSettings settings;
+    settings.weathered = ckb_zhongfenghua->isChecked();
+    settings.reduction = cbe_zhongfenghua->currentText().toStdU16String();
+    settings.gammaCR = cbe_Gamacr->currentText().toStdU16String();
+    settings.mode = precisionMode();
+    settings.decimalSeparator = decimalSeparator();
+    return settings;
+}
+
+CombinationTexts MainLayer::combinationTexts() const {
+    return {cbe_dd->currentText().toStdU16String(), cbe_hr->currentText().toStdU16String(),
+            edt_frk->text().toStdU16String()};
+}
+
+bool MainLayer::computeCombination(const CombinationTexts& texts) {
+    cbe_dd->setEditText(q(texts.d));
+    cbe_hr->setEditText(q(texts.hr));
+    edt_frk->setText(q(texts.frk));
+    return runCompute();  // what cbt_computeClick runs
+}
+
+void MainLayer::takePile(const std::u16string& d, const std::u16string& hr, const std::u16string& frk, bool weathered,
+                         const std::u16string& reduction) {
+    cbe_dd->setEditText(q(d));
+    cbe_hr->setEditText(q(hr));
+    edt_frk->setText(q(frk));
+    ckb_zhongfenghua->setChecked(weathered);
+    cbe_zhongfenghua->setEditText(q(reduction));
+}
+
+void MainLayer::showStatusLine() {
+    img_Logo->hide();
+    lb_shuoming->show();
+}
+
+void MainLayer::cbt_ViewClick() { emit viewRequested(); }
+void MainLayer::cbt_YouHuaClick() { emit optimisationRequested(); }
+void MainLayer::cbt_tuichuClick() { emit exitRequested(); }
+void MainLayer::cbt_CopyRightClick() { emit aboutRequested(); }
+
+}  // namespace pilecalc::app

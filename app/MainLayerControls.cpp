@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Builds the controls of the main layer: the inputs, the outputs and the bottom strip.
+// Builds the controls of the main layer (the inputs, the outputs and the bottom strip)
+// and connects them to their handlers.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,11 +14,13 @@
 #include "app/FigureField.h"
 #include "app/FontColour.h"
 #include "app/LogoPicture.h"
-#include "app/MainWindow.h"
+#include "app/MainLayer.h"
+#include "app/RunState.h"
 #include "app/ScaledLayer.h"
 #include "engine/NumberFormat.h"
+#include "platform/ErrorReport.h"
 
-using namespace pilecalc::app;
+namespace pilecalc::app {
 
 namespace {
 
@@ -46,10 +51,39 @@ QLineEdit* makeOutput(ScaledLayer* layer, QWidget* box, const char* name, int y)
     return edit;
 }
 
+bool isReturn(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Return on the check box, which has no returnPressed of its own.
+class ReturnOnCheckBox final : public QObject {
+  public:
+    ReturnOnCheckBox(QCheckBox* box, std::function<void()> run) : QObject(box), m_run(std::move(run)) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && isReturn(static_cast<QKeyEvent*>(event))) {
+            m_run();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> m_run;
+};
+
 }  // namespace
 
-void MainWindow::buildMainLayer() {
-    ScaledLayer* L = MainFormLayer;
+MainLayer::MainLayer(RunState& state, QSize designSize, QWidget* parent)
+    : ScaledLayer(QStringLiteral("MainFormLayer"), designSize, parent), m_state(state) {
+    build();
+    wire();
+}
+
+void MainLayer::build() {
+    ScaledLayer* L = this;
 
     lb_cxm = makeLabel(L, L, "lb_cxm", QRect(68, 24, 209, 33), mainText(u"嵌岩桩承载力计算"));
     setFontSize(lb_cxm, 24);
@@ -93,9 +127,9 @@ void MainWindow::buildMainLayer() {
     edt_kesais = makeOutput(L, out, "edt_kesais", 31);
     lb_kesaip = makeLabel(L, out, "lb_kesaip", QRect(8, 68, 212, 33), mainText(u"嵌岩段端阻力计算系数 ζp"));
     edt_kesaip = makeOutput(L, out, "edt_kesaip", 66);
-    lb_Qrs = makeLabel(L, out, "lb_Qrs", QRect(8, 103, 212, 33), mainText(pilecalc::kSideShareCaption));
+    lb_Qrs = makeLabel(L, out, "lb_Qrs", QRect(8, 103, 212, 33), mainText(kSideShareCaption));
     edt_Qrs = makeOutput(L, out, "edt_Qrs", 101);
-    lb_Qrp = makeLabel(L, out, "lb_Qrp", QRect(8, 138, 212, 33), mainText(pilecalc::kEndShareCaption));
+    lb_Qrp = makeLabel(L, out, "lb_Qrp", QRect(8, 138, 212, 33), mainText(kEndShareCaption));
     edt_Qrp = makeOutput(L, out, "edt_Qrp", 136);
     lb_Qrk = makeLabel(L, out, "lb_Qrk", QRect(8, 173, 212, 33), mainText(u"极限承载力标准值Qck(kN)"));
     edt_Qrk = makeOutput(L, out, "edt_Qrk", 171);
@@ -112,7 +146,7 @@ void MainWindow::buildMainLayer() {
     popbox_jingdu->setObjectName(QStringLiteral("popbox_jingdu"));
     popbox_jingdu->addItems({mainText(u"两位小数"), mainText(u"一位小数"), mainText(u"个位取整"), mainText(u"十位取整"),
                              mainText(u"百位取整")});
-    popbox_jingdu->setCurrentIndex(static_cast<int>(pilecalc::kStartPrecision));
+    popbox_jingdu->setCurrentIndex(static_cast<int>(kStartPrecision));
     L->place(popbox_jingdu, QRect(194, 0, 90, 32));
     popbox_jingdu->hide();
 
@@ -133,3 +167,40 @@ void MainWindow::buildMainLayer() {
     keepMessageWhole(lb_shuoming, L);
     lb_shuoming->hide();
 }
+
+// Each control runs its handler guarded, so that no exception crosses the event loop: an
+// error is shown by the error report and the window stays usable.
+void MainLayer::wire() {
+    const auto guarded = [this](void (MainLayer::*handler)()) {
+        return [this, handler] { platform::runGuarded(window(), [&] { (this->*handler)(); }); };
+    };
+    const auto click = &QPushButton::clicked;
+    connect(cbt_tuichu, click, this, guarded(&MainLayer::cbt_tuichuClick));
+    connect(cbt_YouHua, click, this, guarded(&MainLayer::cbt_YouHuaClick));
+    connect(cbt_compute, click, this, guarded(&MainLayer::cbt_computeClick));
+    connect(cbt_JingDu, click, this, guarded(&MainLayer::cbt_JingDuClick));
+    connect(cbt_CopyRight, click, this, guarded(&MainLayer::cbt_CopyRightClick));
+    connect(cbt_View, click, this, guarded(&MainLayer::cbt_ViewClick));
+    // The change reactions run only when the value really changes: Qt emits these
+    // signals for a different text or state, never for a write of the same one.
+    connect(cbe_dd, &QComboBox::currentTextChanged, this, guarded(&MainLayer::cbe_ddChange));
+    connect(cbe_hr, &QComboBox::currentTextChanged, this, guarded(&MainLayer::cbe_hrChange));
+    connect(edt_frk, &QLineEdit::textChanged, this, guarded(&MainLayer::edt_frkChange));
+    connect(cbe_zhongfenghua, &QComboBox::currentTextChanged, this, guarded(&MainLayer::cbe_zhongfenghuaChange));
+    connect(ckb_zhongfenghua, &QCheckBox::toggled, this, guarded(&MainLayer::ckb_zhongfenghuaChange));
+    connect(cbe_Gamacr, &QComboBox::currentTextChanged, this, guarded(&MainLayer::cbe_GamacrChange));
+    connect(popbox_jingdu, &QComboBox::currentIndexChanged, this, guarded(&MainLayer::popbox_jingduChange));
+
+    // Return in an input computes, exactly as a click on "计算" does, and only while
+    // "计算" is there to be pressed.
+    const auto computeOnReturn = [this] {
+        if (!isHidden() && !cbt_compute->isHidden() && cbt_compute->isEnabled()) cbt_compute->click();
+    };
+    for (QComboBox* combo : {cbe_dd, cbe_hr, cbe_zhongfenghua, cbe_Gamacr}) {
+        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, computeOnReturn);
+    }
+    connect(edt_frk, &QLineEdit::returnPressed, this, computeOnReturn);
+    new ReturnOnCheckBox(ckb_zhongfenghua, computeOnReturn);
+}
+
+}  // namespace pilecalc::app

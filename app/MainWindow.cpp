@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMessageBox>
 #include <QPainter>
@@ -10,9 +11,13 @@
 #include <QTableWidget>
 
 #include "app/AboutWindow.h"
+#include "app/FontColour.h"
+#include "app/MainLayer.h"
 #include "app/RangesGridDelegate.h"
+#include "app/ResultsViewer.h"
 #include "app/ScaledLayer.h"
 #include "app/ScreenFit.h"
+#include "optimisation/OptimisationMessages.h"
 #include "platform/Clock.h"
 #include "platform/MessageDialog.h"
 
@@ -24,26 +29,22 @@ constexpr QSize kDesignSize(330, 692);
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_clock(&pilecalc::platform::currentDateTime),
       m_permissions(&pilecalc::platform::permissionService()) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("嵌岩桩承载力计算 (JTS167-4-2012)"));
     setFixedSize(kDesignSize);
+    m_state.clock = &pilecalc::platform::currentDateTime;
 
-    MainFormLayer = new ScaledLayer(QStringLiteral("MainFormLayer"), kDesignSize, this);
+    m_mainLayer = new pilecalc::app::MainLayer(m_state, kDesignSize, this);
     YouHuaFormLayer = new ScaledLayer(QStringLiteral("YouHuaFormLayer"), kDesignSize, this);
-    JieGuo_DocLayer = new ScaledLayer(QStringLiteral("JieGuo_DocLayer"), kDesignSize, this);
+    m_viewer = new pilecalc::app::ResultsViewer(m_state, kDesignSize, this);
     ComFormLayer = new ScaledLayer(QStringLiteral("ComFormLayer"), QSize(331, 726), this);
-    for (ScaledLayer* layer : {MainFormLayer, YouHuaFormLayer, JieGuo_DocLayer, ComFormLayer}) {
-        layer->setGeometry(rect());
-    }
+    for (ScaledLayer* layer : layers()) layer->setGeometry(rect());
     YouHuaFormLayer->hide();
-    JieGuo_DocLayer->hide();
+    m_viewer->hide();
     ComFormLayer->hide();
 
-    buildMainLayer();
     buildOptimisationLayer();
-    buildViewerLayer();
 
     // Lies below the client area: the batch run keeps its range and value, nobody sees it.
     pb_YH_jingdu = new QProgressBar(this);
@@ -58,7 +59,29 @@ MainWindow::MainWindow(QWidget* parent)
 
     FormCreate();
     wireHandlers();
-    wireKeys();
+    connectLayers();
+}
+
+std::array<ScaledLayer*, 4> MainWindow::layers() const {
+    return {m_mainLayer, YouHuaFormLayer, m_viewer, ComFormLayer};
+}
+
+// The few ways the layers reach each other; each goes through a named call of the layer
+// concerned, never into another layer's controls.
+void MainWindow::connectLayers() {
+    using pilecalc::app::MainLayer;
+    using pilecalc::app::ResultsViewer;
+    connect(m_mainLayer, &MainLayer::viewRequested, this, &MainWindow::showViewer);
+    connect(m_mainLayer, &MainLayer::optimisationRequested, this, &MainWindow::showOptimisation);
+    connect(m_mainLayer, &MainLayer::exitRequested, this, &QWidget::close);
+    connect(m_mainLayer, &MainLayer::aboutRequested, this, &MainWindow::showAbout);
+    connect(m_mainLayer, &MainLayer::pileRecorded, m_viewer, &ResultsViewer::showRecorded);
+    // A refused pile stops whoever started the run; the optimisation layer's line says so.
+    connect(m_mainLayer, &MainLayer::computeFailed, this, &MainWindow::showRunAborted);
+    connect(m_viewer, &ResultsViewer::backRequested, this, [this] { showLayer(m_mainLayer); });
+    connect(m_viewer, &ResultsViewer::saveRequested, this, &MainWindow::RequestSave);
+    connect(m_viewer, &ResultsViewer::printRequested, this, &MainWindow::printViewerPage);
+    connect(m_viewer, &ResultsViewer::exportRequested, this, &MainWindow::exportViewerPage);
 }
 
 MainWindow::~MainWindow() {
@@ -74,16 +97,14 @@ MainWindow::~MainWindow() {
     delete m_aboutWindow;
 }
 
-void MainWindow::setClockForTesting(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+void MainWindow::setClockForTesting(std::function<QDateTime()> clock) { m_state.clock = std::move(clock); }
 
 void MainWindow::setPermissionServiceForTesting(pilecalc::platform::PermissionService* service) {
     m_permissions = service ? service : &pilecalc::platform::permissionService();
 }
 
 void MainWindow::FormCreate() {
-    m_run = {};
-    m_optimisationMode = pilecalc::app::OptimisationMode::Off;
-    m_sort = {};
+    m_state.reset();
     fillRangesGrid();
     createOptimisationLists();
 }
@@ -138,7 +159,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::placeLayers() {
-    for (ScaledLayer* layer : {MainFormLayer, YouHuaFormLayer, JieGuo_DocLayer, ComFormLayer}) {
+    for (ScaledLayer* layer : layers()) {
         if (layer->geometry() != rect()) layer->setGeometry(rect());
     }
 }
@@ -156,25 +177,70 @@ void MainWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), sky);
 }
 
-void MainWindow::cbt_tuichuClick() { close(); }
-
-void MainWindow::cbt_YouHuaClick() {
-    MainFormLayer->hide();
-    YouHuaFormLayer->show();
-    m_optimisationMode = pilecalc::app::OptimisationMode::On;
+void MainWindow::showLayer(QWidget* layer) {
+    // Back to the main layer it comes on screen before the other goes; out of it, it goes
+    // first. Focus moves between the layers' controls as it always has.
+    const bool toMain = layer == m_mainLayer;
+    if (toMain) layer->show();
+    for (ScaledLayer* other : layers()) {
+        if (other != layer && !other->isHidden()) other->hide();
+    }
+    if (!toMain) layer->show();
 }
 
-void MainWindow::cbt_YHfanhuiClick() {
-    MainFormLayer->show();
-    YouHuaFormLayer->hide();
-    m_optimisationMode = pilecalc::app::OptimisationMode::Off;
+void MainWindow::showViewer() {
+    showLayer(m_viewer);
+    m_viewer->refreshTexts();
 }
 
-void MainWindow::cbt_CopyRightClick() {
+void MainWindow::showOptimisation() {
+    showLayer(YouHuaFormLayer);
+    m_state.optimisationMode = pilecalc::app::OptimisationMode::On;
+}
+
+void MainWindow::showAbout() {
     // Parentless, so it is a window of its own; kept for the run and deleted with the
     // main window.
     if (!m_aboutWindow) m_aboutWindow = new AboutWindow();
     const bool alreadyShown = m_aboutWindow->isVisible();
     m_aboutWindow->show();
     if (alreadyShown) m_aboutWindow->raise();  // behind the main window: bring it forward
+}
+
+pilecalc::app::ViewerPage MainWindow::viewerPage() const { return m_viewer->viewerPage(); }
+
+bool MainWindow::runCompute() { return m_mainLayer->runCompute(); }
+pilecalc::PrecisionMode MainWindow::precisionMode() const { return m_mainLayer->precisionMode(); }
+char16_t MainWindow::decimalSeparator() { return pilecalc::app::decimalSeparator(); }
+
+// ---- the design's handlers, each run by the layer that holds its control ----
+void MainWindow::cbt_tuichuClick() { m_mainLayer->cbt_tuichuClick(); }
+void MainWindow::cbt_YouHuaClick() { m_mainLayer->cbt_YouHuaClick(); }
+void MainWindow::cbt_computeClick() { m_mainLayer->cbt_computeClick(); }
+void MainWindow::cbe_ddChange() { m_mainLayer->cbe_ddChange(); }
+void MainWindow::cbe_hrChange() { m_mainLayer->cbe_hrChange(); }
+void MainWindow::edt_frkChange() { m_mainLayer->edt_frkChange(); }
+void MainWindow::cbe_zhongfenghuaChange() { m_mainLayer->cbe_zhongfenghuaChange(); }
+void MainWindow::ckb_zhongfenghuaChange() { m_mainLayer->ckb_zhongfenghuaChange(); }
+void MainWindow::cbe_GamacrChange() { m_mainLayer->cbe_GamacrChange(); }
+void MainWindow::cbt_JingDuClick() { m_mainLayer->cbt_JingDuClick(); }
+void MainWindow::popbox_jingduChange() { m_mainLayer->popbox_jingduChange(); }
+void MainWindow::cbt_CopyRightClick() { m_mainLayer->cbt_CopyRightClick(); }
+void MainWindow::cbt_ViewClick() { m_mainLayer->cbt_ViewClick(); }
+void MainWindow::cbt_ExitClick() { m_viewer->cbt_ExitClick(); }
+void MainWindow::cbt_PageBookClick() { m_viewer->cbt_PageBookClick(); }
+void MainWindow::cbt_sanchuClick() { m_viewer->cbt_sanchuClick(); }
+void MainWindow::tcb_meoFontSizeChange() { m_viewer->tcb_meoFontSizeChange(); }
+void MainWindow::cbt_SaveClick() { m_viewer->cbt_SaveClick(); }
+void MainWindow::cbt_PrintClick() { m_viewer->cbt_PrintClick(); }
+void MainWindow::cbt_ExportClick() { m_viewer->cbt_ExportClick(); }
+
+void MainWindow::cbt_YHfanhuiClick() {
+    showLayer(m_mainLayer);
+    m_state.optimisationMode = pilecalc::app::OptimisationMode::Off;
+}
+
+void MainWindow::showRunAborted() {
+    pilecalc::app::setFontColour(lb_YHxingxi, pilecalc::app::kRed);
+    lb_YHxingxi->setText(QString::fromUtf16(pilecalc::optimisationMessages::runAborted));
 }

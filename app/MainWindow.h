@@ -26,31 +26,24 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/RunState.h"
 #include "app/WindowState.h"
-#include "engine/EditChecks.h"
 #include "engine/NumberFormat.h"
-#include "engine/PileCase.h"
-#include "engine/PileResult.h"
 #include "optimisation/ResultSorting.h"
 #include "platform/PdfReport.h"
 #include "platform/Permissions.h"
 #include "reports/ReportInputs.h"
 #include "reports/RunRecord.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMessageBox;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSlider;
 class QTableView;
 class QTableWidget;
 class AboutWindow;
@@ -60,8 +53,10 @@ class ResultList;
 }
 
 namespace pilecalc::app {
+class MainLayer;
+class ResultsViewer;
 class ScaledLayer;
-}
+}  // namespace pilecalc::app
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -70,15 +65,15 @@ class MainWindow : public QWidget {
     ~MainWindow() override;
 
     // ---- run state, read only ----
-    const pilecalc::RunRecord& runRecord() const { return m_run; }
-    int pileCount() const { return m_run.pileCount(); }                       // piles in the book and the table
-    int unsavedTexts() const { return m_run.unsavedTexts(); }                 // 1 book, 2 table, 3 both unsaved
-    const pilecalc::Lines& bookLines() const { return m_run.bookLines(); }    // meo_jisuanjieguo_Doc
-    const pilecalc::Lines& tableLines() const { return m_run.tableLines(); }  // meo_jisuanjieguo_Xls
-    pilecalc::app::OptimisationMode optimisationMode() const { return m_optimisationMode; }
-    pilecalc::SortOrder dOrder() const { return m_sort.dOrder; }
-    pilecalc::SortOrder QcdOrder() const { return m_sort.QcdOrder; }
-    pilecalc::app::ViewerPage viewerPage() const { return m_viewerPage; }
+    const pilecalc::RunRecord& runRecord() const { return m_state.record; }
+    int pileCount() const { return m_state.record.pileCount(); }                     // piles in the book and the table
+    int unsavedTexts() const { return m_state.record.unsavedTexts(); }               // 1 book, 2 table, 3 both unsaved
+    const pilecalc::Lines& bookLines() const { return m_state.record.bookLines(); }  // meo_jisuanjieguo_Doc
+    const pilecalc::Lines& tableLines() const { return m_state.record.tableLines(); }  // meo_jisuanjieguo_Xls
+    pilecalc::app::OptimisationMode optimisationMode() const { return m_state.optimisationMode; }
+    pilecalc::SortOrder dOrder() const { return m_state.sort.dOrder; }
+    pilecalc::SortOrder QcdOrder() const { return m_state.sort.QcdOrder; }
+    pilecalc::app::ViewerPage viewerPage() const;
     pilecalc::app::ListColumns listColumns() const { return m_listColumns; }
     // The about window once it has been opened; nullptr before.
     AboutWindow* aboutWindow() const { return m_aboutWindow; }
@@ -133,9 +128,9 @@ class MainWindow : public QWidget {
     void cbt_JingDuClick();
     void popbox_jingduChange();
     void cbt_CopyRightClick();
+    void cbt_ViewClick();
 
     // ---- results viewer ----
-    void cbt_ViewClick();
     void cbt_ExitClick();
     void cbt_PageBookClick();
     void cbt_sanchuClick();
@@ -173,11 +168,8 @@ class MainWindow : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // ---- run state ----
-    pilecalc::RunRecord m_run;
-    pilecalc::app::OptimisationMode m_optimisationMode = pilecalc::app::OptimisationMode::Off;
-    pilecalc::SortState m_sort;  // one pair of sort states serves both result lists
-    pilecalc::app::ViewerPage m_viewerPage = pilecalc::app::ViewerPage::Book;
+    // ---- run state, shared by the layers ----
+    pilecalc::app::RunState m_state;
     pilecalc::app::ListColumns m_listColumns = pilecalc::app::ListColumns::Folded;
     QString m_permissionWriteStorage;
     QString m_permissionReadStorage;
@@ -185,61 +177,11 @@ class MainWindow : public QWidget {
     bool m_batchStopRequested = false;
 
     // ---- layers ----
-    pilecalc::app::ScaledLayer* MainFormLayer = nullptr;
+    pilecalc::app::MainLayer* m_mainLayer = nullptr;  // MainFormLayer
     pilecalc::app::ScaledLayer* YouHuaFormLayer = nullptr;
-    pilecalc::app::ScaledLayer* JieGuo_DocLayer = nullptr;
+    pilecalc::app::ResultsViewer* m_viewer = nullptr;  // JieGuo_DocLayer
     pilecalc::app::ScaledLayer* ComFormLayer = nullptr;
     QProgressBar* pb_YH_jingdu = nullptr;  // below the client area, never shown
-
-    // ---- MainFormLayer ----
-    QLabel* lb_cxm = nullptr;
-    QPushButton* cbt_CopyRight = nullptr;
-    QGroupBox* gpb_srcs = nullptr;
-    QLabel* lb_dd = nullptr;
-    QComboBox* cbe_dd = nullptr;
-    QLabel* lb_hr = nullptr;
-    QComboBox* cbe_hr = nullptr;
-    QLabel* lb_frk = nullptr;
-    QLineEdit* edt_frk = nullptr;
-    QCheckBox* ckb_zhongfenghua = nullptr;
-    QComboBox* cbe_zhongfenghua = nullptr;
-    QLabel* lb_Gamacr = nullptr;
-    QComboBox* cbe_Gamacr = nullptr;
-    QGroupBox* gpb_scjg = nullptr;
-    QPushButton* cbt_JingDu = nullptr;
-    QComboBox* popbox_jingdu = nullptr;
-    QLabel* lb_guifan = nullptr;
-    QLabel* lb_guifan2 = nullptr;
-    QLabel* lb_kesais = nullptr;
-    QLineEdit* edt_kesais = nullptr;
-    QLabel* lb_kesaip = nullptr;
-    QLineEdit* edt_kesaip = nullptr;
-    QLabel* lb_Qrs = nullptr;
-    QLineEdit* edt_Qrs = nullptr;
-    QLabel* lb_Qrp = nullptr;
-    QLineEdit* edt_Qrp = nullptr;
-    QLabel* lb_Qrk = nullptr;
-    QLineEdit* edt_Qrk = nullptr;
-    QLabel* lb_ra = nullptr;
-    QLineEdit* edt_ra = nullptr;
-    QPushButton* cbt_compute = nullptr;
-    QPushButton* cbt_View = nullptr;
-    QPushButton* cbt_YouHua = nullptr;
-    QPushButton* cbt_tuichu = nullptr;
-    QLabel* img_Logo = nullptr;
-    QLabel* lb_shuoming = nullptr;
-
-    // ---- JieGuo_DocLayer ----
-    QLabel* lb_jisuanjieguo = nullptr;
-    QPushButton* cbt_PageBook = nullptr;
-    QPlainTextEdit* meo_jisuanjieguo_Doc = nullptr;
-    QPlainTextEdit* meo_jisuanjieguo_Xls = nullptr;
-    QPushButton* cbt_sanchu = nullptr;
-    QPushButton* cbt_Exit = nullptr;
-    QPushButton* cbt_Save = nullptr;
-    QSlider* tcb_meoFontSize = nullptr;
-    QPushButton* cbt_Print = nullptr;
-    QPushButton* cbt_Export = nullptr;
 
     // ---- YouHuaFormLayer controls ----
     QLabel* lb_youhuabiaoti = nullptr;
@@ -258,11 +200,19 @@ class MainWindow : public QWidget {
 
     AboutWindow* m_aboutWindow = nullptr;  // parentless, made on first use, deleted by ~MainWindow
 
-    void buildMainLayer();
     void buildOptimisationLayer();
-    void buildViewerLayer();
     void wireHandlers();
-    void wireKeys();  // Keys.cpp
+    // Shows one layer; the others are hidden.
+    void showLayer(QWidget* layer);
+    std::array<pilecalc::app::ScaledLayer*, 4> layers() const;
+    void connectLayers();
+    // What the layers ask of the shell.
+    void showViewer();
+    void showOptimisation();
+    void showAbout();
+    void showRunAborted();
+    void printViewerPage();
+    void exportViewerPage();
     // Every layer fills the client area (the layers keep their aspect ratio inside it).
     void placeLayers();
     // A transient notice naming the file a save has just written (SaveNotice.cpp).
@@ -274,31 +224,13 @@ class MainWindow : public QWidget {
     // The optimisation branch of SaveResultFiles: writes the visible result list.
     void saveOptimisationList();
     void openExportDialog(const QString& baseName, bool list);
-    // The viewer's page, its caption and "保存" for the unsaved state of that page.
-    void showViewerPage(pilecalc::app::ViewerPage page);
     // Optimisation layer helpers (Optimisation*.cpp).
     void pickBack(QTableView* list, int row);
     void resultHeaderClick(QTableView* list, int column);
-
-    // Steps of the compute operation (MainLayer.cpp).
-    void applyReading(const pilecalc::PileReading& reading);
-    void reportFailure(const QString& message, QWidget* control);
-    void showStatus(const QString& text, unsigned int argb);
-    void showPileResult(const pilecalc::PileResult& result, pilecalc::PrecisionMode mode);
-
-    // Record step and memo upkeep (RecordStep.cpp).
-    void recordPile(const pilecalc::PileCase& pile, const pilecalc::PileResult& result, pilecalc::PrecisionMode mode);
-
-    // Shared parts of the change reactions (ChangeReactions.cpp).
-    void blankOutputs(bool coefficients, bool forces, bool designValue);
-    void resetShareLabels();
-    void bringBackCompute();
-    void markChecked(QWidget* control, const pilecalc::EditCheck& check);
 
     // Leaving with unsaved piles: the open question, and the user's "退出" to it.
     QPointer<QMessageBox> m_leaveQuestion;
     bool m_leaveConfirmed = false;
 
-    std::function<QDateTime()> m_clock;
     pilecalc::platform::PermissionService* m_permissions = nullptr;
 };

@@ -21,6 +21,7 @@
 #include <chrono>
 
 #include "app/FontColour.h"
+#include "app/MainLayer.h"
 #include "app/MainWindow.h"
 #include "app/OptimisationViews.h"
 #include "app/RangesGridDelegate.h"
@@ -145,7 +146,7 @@ void MainWindow::cbt_YHcomputeClick() {
     Grid2_Youhuajieguo->show();
     Grid3_Youhuasaixuan->hide();
     lb_YHxingxi->clear();
-    m_optimisationMode = app::OptimisationMode::On;
+    m_state.optimisationMode = app::OptimisationMode::On;
 
     const char16_t sep = decimalSeparator();
     RangeCellTexts cells;
@@ -169,19 +170,12 @@ void MainWindow::cbt_YHcomputeClick() {
         return;
     }
 
-    img_Logo->hide();
-    lb_shuoming->show();
+    m_mainLayer->showStatusLine();
     pb_YH_jingdu->setRange(0, 100);
     pb_YH_jingdu->setValue(0);
 
-    BatchSettings settings;
-    settings.weathered = ckb_zhongfenghua->isChecked();
-    settings.reduction = cbe_zhongfenghua->currentText().toStdU16String();
-    settings.gammaCR = cbe_Gamacr->currentText().toStdU16String();
-    settings.mode = precisionMode();
-    settings.decimalSeparator = sep;
-    const CombinationTexts before{cbe_dd->currentText().toStdU16String(), cbe_hr->currentText().toStdU16String(),
-                                  edt_frk->text().toStdU16String()};
+    const BatchSettings settings = m_mainLayer->batchSettings();
+    const CombinationTexts before = m_mainLayer->combinationTexts();
 
     BatchRun run(reading.ranges, settings);
     run.runFor(kQuietRun);
@@ -220,15 +214,9 @@ void MainWindow::cbt_YHcomputeClick() {
     }
     if (last) {
         const bool textsChanged = run.combinationTexts(0) != before || run.inputTextsChangedUpTo(*last);
-        auto replay = [this](const CombinationTexts& texts) {
-            cbe_dd->setEditText(qs(texts.d));
-            cbe_hr->setEditText(qs(texts.hr));
-            edt_frk->setText(qs(texts.frk));
-            cbt_computeClick();
-        };
-        if (*last >= 1) replay(run.combinationTexts(*last - 1));
-        replay(run.combinationTexts(*last));
-        if (textsChanged) bringBackCompute();
+        if (*last >= 1) m_mainLayer->computeCombination(run.combinationTexts(*last - 1));
+        m_mainLayer->computeCombination(run.combinationTexts(*last));
+        if (textsChanged) m_mainLayer->bringBackCompute();
     }
     const double percent = run.percentDone();
     const std::uint64_t rows = run.rowsProduced();
@@ -255,7 +243,7 @@ void MainWindow::cbt_YHcomputeClick() {
         cbt_YHsaixuan->setEnabled(true);
         cbt_YHsave->setEnabled(true);
     }
-    m_sort = {};
+    m_state.sort = {};
     for (app::ResultListModel* model : {&raw, &filtered}) {
         model->setHeader(resultColumn::d, qs(diameterHeader(SortOrder::None)));
         model->setHeader(resultColumn::Qcd, qs(QcdHeader(SortOrder::None)));

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include "app/MainLayer.h"
 #include "app/MainWindow.h"
 #include "app/OptimisationViews.h"
 #include "app/RangesGridDelegate.h"
@@ -109,11 +110,8 @@ void MainWindow::pickBack(QTableView* list, int row) {
     const ResultList& rows = app::resultModel(list).list();
     if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return;
     const auto cells = rows.cells(static_cast<std::size_t>(row));
-    cbe_dd->setEditText(qs(cells[resultColumn::d]));
-    cbe_hr->setEditText(qs(cells[resultColumn::hr]));
-    edt_frk->setText(qs(cells[resultColumn::frk]));
-    ckb_zhongfenghua->setChecked(cells[resultColumn::weathered] == u"是");
-    cbe_zhongfenghua->setEditText(qs(cells[resultColumn::reduction]));
+    m_mainLayer->takePile(cells[resultColumn::d], cells[resultColumn::hr], cells[resultColumn::frk],
+                          cells[resultColumn::weathered] == u"是", cells[resultColumn::reduction]);
     cbt_YHfanhuiClick();
 }
 

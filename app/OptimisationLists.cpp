@@ -57,7 +57,7 @@ void MainWindow::cbt_YHsaixuanClick() {
         cbt_YHsave->setEnabled(true);
     }
     cbt_YHsaixuan->setEnabled(false);
-    m_sort = {};
+    m_state.sort = {};
     filtered.setHeader(resultColumn::d, qs(diameterHeader(SortOrder::None)));
     filtered.setHeader(resultColumn::Qcd, qs(QcdHeader(SortOrder::None)));
 }
@@ -66,7 +66,7 @@ void MainWindow::cbt_YHsaixuanClick() {
 void MainWindow::resultHeaderClick(QTableView* list, int column) {
     app::ResultListModel& model = resultModel(list);
     HeaderClickOutcome outcome;
-    model.reorder([&](ResultList& rows) { outcome = clickResultHeader(rows, column, m_sort); });
+    model.reorder([&](ResultList& rows) { outcome = clickResultHeader(rows, column, m_state.sort); });
     showInfo(lb_YHxingxi, outcome.message);
     if (outcome.reordered) {
         cbt_YHsave->setEnabled(true);
@@ -100,7 +100,7 @@ void MainWindow::saveOptimisationList() {
 
         // Rows are numbered 1..N in the order on screen; a million-row list streams to disk.
         const ResultListLines lines(rows, target.titleWord,
-                                    SummaryFooter(platform::timeText(m_clock(), QLocale()).toStdU16String()));
+                                    SummaryFooter(platform::timeText(m_state.clock(), QLocale()).toStdU16String()));
         const auto outcome = app::runSave(*this, lb_YHxingxi, [&](platform::SaveControl& control) {
             return platform::streamResultFile(target.fileName, platform::ResultFileKind::OptimisationTable, lines,
                                               &control);

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Builds the controls of the optimisation layer and of the results viewer.
+// Builds the controls of the optimisation layer.
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSlider>
 #include <QTableView>
 #include <QTableWidget>
 
 #include "app/ControlKit.h"
 #include "app/FigureField.h"
 #include "app/FontColour.h"
-#include "app/FontTrackBar.h"
 #include "app/MainWindow.h"
-#include "app/MemoFont.h"
 #include "app/ScaledLayer.h"
 
 using namespace pilecalc::app;
@@ -37,16 +33,6 @@ QTableView* makeResultList(ScaledLayer* layer, const char* name) {
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layer->place(view, QRect(4, 244, 322, 330));
     return view;
-}
-
-QPlainTextEdit* makeMemo(ScaledLayer* layer, const char* name) {
-    auto* memo = new QPlainTextEdit(layer);
-    memo->setObjectName(QString::fromLatin1(name));
-    memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);  // the report columns must stay in line
-    memo->setFont(memoFont(12));
-    layer->place(memo, QRect(4, 72, 322, 534));
-    return memo;
 }
 
 }  // namespace
@@ -90,31 +76,4 @@ void MainWindow::buildOptimisationLayer() {
     keepMessageWhole(lb_YHxingxi, L);
     cbt_YHexport = makeButton(L, L, "cbt_YHexport", QRect(4, 1, 56, 22), text(u"导出"));
     cbt_YHchart = makeButton(L, L, "cbt_YHchart", QRect(270, 1, 56, 22), text(u"图示"));
-}
-
-void MainWindow::buildViewerLayer() {
-    ScaledLayer* L = JieGuo_DocLayer;
-    lb_jisuanjieguo = makeLabel(L, L, "lb_jisuanjieguo", QRect(68, 24, 192, 33), text(u"计算结果"));
-    lb_jisuanjieguo->setAlignment(Qt::AlignCenter);
-    setFontSize(lb_jisuanjieguo, 24);
-    setFontColour(lb_jisuanjieguo, kBlue);
-    cbt_PageBook = makeButton(L, L, "cbt_PageBook", QRect(296, 6, 21, 21), "1", text(u"切换计算书"));
-    setCornerRadius(L, cbt_PageBook, 3);
-    meo_jisuanjieguo_Doc = makeMemo(L, "meo_jisuanjieguo_Doc");
-    meo_jisuanjieguo_Xls = makeMemo(L, "meo_jisuanjieguo_Xls");
-    meo_jisuanjieguo_Xls->hide();
-    cbt_sanchu = makeButton(L, L, "cbt_sanchu", QRect(304, 610, 16, 16), "x", text(u"删除最末数据"));
-    setCornerRadius(L, cbt_sanchu, 3);
-    cbt_sanchu->setEnabled(false);
-    cbt_Exit = makeButton(L, L, "cbt_Exit", QRect(40, 617, 89, 33), text(u"返回"));
-    cbt_Save = makeButton(L, L, "cbt_Save", QRect(192, 617, 89, 33), text(u"保存"));
-    tcb_meoFontSize = new FontTrackBar(L);
-    tcb_meoFontSize->setObjectName(QStringLiteral("tcb_meoFontSize"));
-    tcb_meoFontSize->setRange(4, 24);
-    tcb_meoFontSize->setValue(12);
-    tcb_meoFontSize->setTracking(true);
-    tcb_meoFontSize->setToolTip(text(u"调整字体大小"));
-    L->place(tcb_meoFontSize, QRect(40, 656, 241, 32));
-    cbt_Print = makeButton(L, L, "cbt_Print", QRect(6, 34, 56, 30), text(u"打印"));
-    cbt_Export = makeButton(L, L, "cbt_Export", QRect(268, 34, 56, 30), text(u"导出"));
 }

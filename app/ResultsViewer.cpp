@@ -1,64 +1,147 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results viewer: the calculation book and the summary table, their font size,
 // delete-last and the way back to the main layer.
+#include "app/ResultsViewer.h"
+
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 
+#include "app/BackgroundSave.h"
+#include "app/ControlKit.h"
 #include "app/FontColour.h"
 #include "app/FontTrackBar.h"
-#include "app/MainWindow.h"
+#include "app/MemoFont.h"
 #include "app/MemoSync.h"
-#include "app/ScaledLayer.h"
+#include "app/RunState.h"
+#include "platform/ErrorReport.h"
+#include "platform/LineStream.h"
+#include "platform/ResultFile.h"
 #include "reports/RunRecord.h"
 
-using namespace pilecalc;
+namespace pilecalc::app {
 
-void MainWindow::cbt_ViewClick() {
-    MainFormLayer->hide();
-    JieGuo_DocLayer->show();
-    // Setting each text to a new size and back makes it lay out afresh.
-    for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
-        const double size = memo->font().pointSizeF();
-        app::setFontSize(memo, size + 2);
-        app::setFontSize(memo, size);
+namespace {
+
+QString text(const char16_t* t) { return QString::fromUtf16(t); }
+
+const QString kBookFile = QStringLiteral("嵌岩桩计算书(依据JTS167-4-2012)_文本.txt");
+const QString kTableFile = QStringLiteral("嵌岩桩计算书(依据JTS167-4-2012)_表格.txt");
+
+QPlainTextEdit* makeMemo(ScaledLayer* layer, const char* name) {
+    auto* memo = new QPlainTextEdit(layer);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);  // the report columns must stay in line
+    memo->setFont(memoFont(12));
+    layer->place(memo, QRect(4, 72, 322, 534));
+    return memo;
+}
+
+}  // namespace
+
+ResultsViewer::ResultsViewer(RunState& state, QSize designSize, QWidget* parent)
+    : ScaledLayer(QStringLiteral("JieGuo_DocLayer"), designSize, parent), m_state(state) {
+    build();
+    wire();
+}
+
+void ResultsViewer::build() {
+    ScaledLayer* L = this;
+    lb_jisuanjieguo = makeLabel(L, L, "lb_jisuanjieguo", QRect(68, 24, 192, 33), text(u"计算结果"));
+    lb_jisuanjieguo->setAlignment(Qt::AlignCenter);
+    setFontSize(lb_jisuanjieguo, 24);
+    setFontColour(lb_jisuanjieguo, kBlue);
+    cbt_PageBook = makeButton(L, L, "cbt_PageBook", QRect(296, 6, 21, 21), "1", text(u"切换计算书"));
+    setCornerRadius(L, cbt_PageBook, 3);
+    meo_jisuanjieguo_Doc = makeMemo(L, "meo_jisuanjieguo_Doc");
+    meo_jisuanjieguo_Xls = makeMemo(L, "meo_jisuanjieguo_Xls");
+    meo_jisuanjieguo_Xls->hide();
+    cbt_sanchu = makeButton(L, L, "cbt_sanchu", QRect(304, 610, 16, 16), "x", text(u"删除最末数据"));
+    setCornerRadius(L, cbt_sanchu, 3);
+    cbt_sanchu->setEnabled(false);
+    cbt_Exit = makeButton(L, L, "cbt_Exit", QRect(40, 617, 89, 33), text(u"返回"));
+    cbt_Save = makeButton(L, L, "cbt_Save", QRect(192, 617, 89, 33), text(u"保存"));
+    tcb_meoFontSize = new FontTrackBar(L);
+    tcb_meoFontSize->setObjectName(QStringLiteral("tcb_meoFontSize"));
+    tcb_meoFontSize->setRange(4, 24);
+    tcb_meoFontSize->setValue(12);
+    tcb_meoFontSize->setTracking(true);
+    tcb_meoFontSize->setToolTip(text(u"调整字体大小"));
+    L->place(tcb_meoFontSize, QRect(40, 656, 241, 32));
+    cbt_Print = makeButton(L, L, "cbt_Print", QRect(6, 34, 56, 30), text(u"打印"));
+    cbt_Export = makeButton(L, L, "cbt_Export", QRect(268, 34, 56, 30), text(u"导出"));
+}
+
+// Each control runs its handler guarded: an error is shown by the error report and the
+// window stays usable.
+void ResultsViewer::wire() {
+    const auto guarded = [this](void (ResultsViewer::*handler)()) {
+        return [this, handler] { platform::runGuarded(window(), [&] { (this->*handler)(); }); };
+    };
+    const auto click = &QPushButton::clicked;
+    connect(cbt_Exit, click, this, guarded(&ResultsViewer::cbt_ExitClick));
+    connect(cbt_PageBook, click, this, guarded(&ResultsViewer::cbt_PageBookClick));
+    connect(cbt_sanchu, click, this, guarded(&ResultsViewer::cbt_sanchuClick));
+    connect(cbt_Save, click, this, guarded(&ResultsViewer::cbt_SaveClick));
+    connect(cbt_Print, click, this, guarded(&ResultsViewer::cbt_PrintClick));
+    connect(cbt_Export, click, this, guarded(&ResultsViewer::cbt_ExportClick));
+    connect(tcb_meoFontSize, &QSlider::valueChanged, this, guarded(&ResultsViewer::tcb_meoFontSizeChange));
+    if (auto* track = qobject_cast<FontTrackBar*>(tcb_meoFontSize)) {
+        connect(track, &FontTrackBar::exactValueChanged, this, guarded(&ResultsViewer::tcb_meoFontSizeChange));
     }
 }
 
-void MainWindow::cbt_ExitClick() {
-    MainFormLayer->show();
-    JieGuo_DocLayer->hide();
+void ResultsViewer::showRecorded(const LinesChanged& changed) {
+    const RunRecord& record = m_state.record;
+    showLines(meo_jisuanjieguo_Xls, record.tableLines(), changed.tableKept);
+    moveCaretHome(meo_jisuanjieguo_Xls);
+    showLines(meo_jisuanjieguo_Doc, record.bookLines(), changed.bookKept);
+    if (record.pileCount() >= 2) moveCaretHome(meo_jisuanjieguo_Doc);
+    cbt_Save->setEnabled(true);
+    cbt_sanchu->setEnabled(true);
 }
 
-void MainWindow::cbt_PageBookClick() {
-    showViewerPage(m_viewerPage == app::ViewerPage::Book ? app::ViewerPage::Table : app::ViewerPage::Book);
+void ResultsViewer::refreshTexts() {
+    // Setting each text to a new size and back makes it lay out afresh.
+    for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
+        const double size = memo->font().pointSizeF();
+        setFontSize(memo, size + 2);
+        setFontSize(memo, size);
+    }
 }
+
+void ResultsViewer::cbt_ExitClick() { emit backRequested(); }
+
+void ResultsViewer::cbt_PageBookClick() { showPage(m_page == ViewerPage::Book ? ViewerPage::Table : ViewerPage::Book); }
 
 // "保存" follows the page now shown: it is offered exactly when that text is unsaved.
-void MainWindow::showViewerPage(app::ViewerPage page) {
-    m_viewerPage = page;
-    const bool book = page == app::ViewerPage::Book;
+void ResultsViewer::showPage(ViewerPage page) {
+    m_page = page;
+    const bool book = page == ViewerPage::Book;
     meo_jisuanjieguo_Doc->setVisible(book);
     meo_jisuanjieguo_Xls->setVisible(!book);
-    cbt_Save->setEnabled(m_run.isUnsaved(book ? ReportText::Book : ReportText::Table));
+    cbt_Save->setEnabled(m_state.record.isUnsaved(book ? ReportText::Book : ReportText::Table));
     cbt_PageBook->setText(book ? QStringLiteral("1") : QStringLiteral("2"));
 }
 
-void MainWindow::tcb_meoFontSizeChange() {
+void ResultsViewer::tcb_meoFontSizeChange() {
     // The track bar is continuous: its exact value may lie between whole points.
-    const auto* track = qobject_cast<const pilecalc::app::FontTrackBar*>(tcb_meoFontSize);
+    const auto* track = qobject_cast<const FontTrackBar*>(tcb_meoFontSize);
     const double points = track ? track->exactValue() : tcb_meoFontSize->value();
-    const double size = points * JieGuo_DocLayer->scale();
-    app::setFontSize(meo_jisuanjieguo_Xls, size);
-    app::setFontSize(meo_jisuanjieguo_Doc, size);
+    const double size = points * scale();
+    setFontSize(meo_jisuanjieguo_Xls, size);
+    setFontSize(meo_jisuanjieguo_Doc, size);
 }
 
-void MainWindow::cbt_sanchuClick() {
-    const bool onlyPile = m_run.pileCount() <= 1;
-    const LinesChanged kept = m_run.deleteLast();
+void ResultsViewer::cbt_sanchuClick() {
+    RunRecord& record = m_state.record;
+    const bool onlyPile = record.pileCount() <= 1;
+    const LinesChanged kept = record.deleteLast();
     if (onlyPile) {
         for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
-            app::moveCaretHome(memo);
+            moveCaretHome(memo);
             memo->clear();
         }
         cbt_Save->setEnabled(false);
@@ -68,8 +151,51 @@ void MainWindow::cbt_sanchuClick() {
     // Both texts on screen now differ from any file saved before: the record marks
     // them unsaved, and "保存" offers the corrected text again.
     cbt_Save->setEnabled(true);
-    app::showLines(meo_jisuanjieguo_Xls, m_run.tableLines(), kept.tableKept);
-    app::moveCaretHome(meo_jisuanjieguo_Xls);
-    app::showLines(meo_jisuanjieguo_Doc, m_run.bookLines(), kept.bookKept);
-    app::moveCaretHome(meo_jisuanjieguo_Doc);
+    showLines(meo_jisuanjieguo_Xls, record.tableLines(), kept.tableKept);
+    moveCaretHome(meo_jisuanjieguo_Xls);
+    showLines(meo_jisuanjieguo_Doc, record.bookLines(), kept.bookKept);
+    moveCaretHome(meo_jisuanjieguo_Doc);
 }
+
+namespace {
+bool pressable(const QPushButton* button) { return !button->isHidden() && button->isEnabled(); }
+}  // namespace
+
+bool ResultsViewer::escapeKey() {
+    if (isHidden() || !pressable(cbt_Exit)) return false;
+    cbt_Exit->click();
+    return true;
+}
+
+bool ResultsViewer::saveKey() {
+    if (isHidden() || !pressable(cbt_Save)) return false;
+    cbt_Save->click();
+    return true;
+}
+
+void ResultsViewer::cbt_SaveClick() { emit saveRequested(); }
+void ResultsViewer::cbt_PrintClick() { emit printRequested(); }
+void ResultsViewer::cbt_ExportClick() { emit exportRequested(); }
+
+bool ResultsViewer::saveShownPage(QString* writtenPath) {
+    // The viewer's page decides which text is written.
+    const bool book = m_page == ViewerPage::Book;
+    const ReportText text = book ? ReportText::Book : ReportText::Table;
+    const platform::LinesSource lines(m_state.record.lines(text));
+    const auto outcome = runSave(*window(), nullptr, [&](platform::SaveControl& control) {
+        return platform::streamResultFile(book ? kBookFile : kTableFile, platform::ResultFileKind::Memo, lines,
+                                          &control);
+    });
+    if (!outcome.ok) {
+        // The text stays unsaved: the state and "保存" are left as they were. A save the
+        // user stopped needs no message.
+        if (!outcome.stopped) platform::showErrorReport(window(), outcome.error);
+        return false;
+    }
+    m_state.record.markSaved(text);
+    cbt_Save->setEnabled(false);
+    if (writtenPath) *writtenPath = outcome.path;
+    return true;
+}
+
+}  // namespace pilecalc::app

@@ -8,6 +8,7 @@
 
 #include "app/FigureField.h"
 #include "app/MainWindow.h"
+#include "app/ResultsViewer.h"
 #include "app/ScaledLayer.h"
 
 namespace {
@@ -38,7 +39,7 @@ QLabel* noticeIn(pilecalc::app::ScaledLayer* layer, const char* name, const QRec
 void MainWindow::announceSaved(const QString& path) {
     const bool list = !YouHuaFormLayer->isHidden();
     QLabel* notice = list ? noticeIn(YouHuaFormLayer, "lb_YHsaveNotice", QRect(4, 544, 322, 30))
-                          : noticeIn(JieGuo_DocLayer, "lb_saveNotice", QRect(4, 576, 322, 30));
+                          : noticeIn(m_viewer, "lb_saveNotice", QRect(4, 576, 322, 30));
     notice->setText(QStringLiteral("已保存：") + QDir::toNativeSeparators(path));
     notice->show();
     notice->raise();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Connects every control's event to its handler. Each connection runs its handler
+// Connects every control of the optimisation layer to its handler. Each connection runs its handler
 // guarded, so that no exception crosses the event loop: an error is shown by the error
 // report and the window stays usable.
 #include <QCheckBox>
@@ -28,35 +28,6 @@ void wireClick(MainWindow* window, Sender* sender, Signal signal, void (MainWind
 void MainWindow::wireHandlers() {
     using pilecalc::platform::runGuarded;
     const auto click = &QPushButton::clicked;
-    // ---- main layer ----
-    wireClick(this, cbt_tuichu, click, &MainWindow::cbt_tuichuClick);
-    wireClick(this, cbt_YouHua, click, &MainWindow::cbt_YouHuaClick);
-    wireClick(this, cbt_compute, click, &MainWindow::cbt_computeClick);
-    wireClick(this, cbt_JingDu, click, &MainWindow::cbt_JingDuClick);
-    wireClick(this, cbt_CopyRight, click, &MainWindow::cbt_CopyRightClick);
-    wireClick(this, cbt_View, click, &MainWindow::cbt_ViewClick);
-    // The change reactions run only when the value really changes: Qt emits these
-    // signals for a different text or state, never for a write of the same one.
-    wireClick(this, cbe_dd, &QComboBox::currentTextChanged, &MainWindow::cbe_ddChange);
-    wireClick(this, cbe_hr, &QComboBox::currentTextChanged, &MainWindow::cbe_hrChange);
-    wireClick(this, edt_frk, &QLineEdit::textChanged, &MainWindow::edt_frkChange);
-    wireClick(this, cbe_zhongfenghua, &QComboBox::currentTextChanged, &MainWindow::cbe_zhongfenghuaChange);
-    wireClick(this, ckb_zhongfenghua, &QCheckBox::toggled, &MainWindow::ckb_zhongfenghuaChange);
-    wireClick(this, cbe_Gamacr, &QComboBox::currentTextChanged, &MainWindow::cbe_GamacrChange);
-    wireClick(this, popbox_jingdu, &QComboBox::currentIndexChanged, &MainWindow::popbox_jingduChange);
-
-    // ---- results viewer ----
-    wireClick(this, cbt_Exit, click, &MainWindow::cbt_ExitClick);
-    wireClick(this, cbt_PageBook, click, &MainWindow::cbt_PageBookClick);
-    wireClick(this, cbt_sanchu, click, &MainWindow::cbt_sanchuClick);
-    wireClick(this, cbt_Save, click, &MainWindow::cbt_SaveClick);
-    wireClick(this, cbt_Print, click, &MainWindow::cbt_PrintClick);
-    wireClick(this, cbt_Export, click, &MainWindow::cbt_ExportClick);
-    wireClick(this, tcb_meoFontSize, &QSlider::valueChanged, &MainWindow::tcb_meoFontSizeChange);
-    if (auto* track = qobject_cast<pilecalc::app::FontTrackBar*>(tcb_meoFontSize)) {
-        wireClick(this, track, &pilecalc::app::FontTrackBar::exactValueChanged, &MainWindow::tcb_meoFontSizeChange);
-    }
-
     // ---- optimisation layer ----
     wireClick(this, cbt_YHfanhui, click, &MainWindow::cbt_YHfanhuiClick);
     wireClick(this, cbt_YHcompute, click, &MainWindow::cbt_YHcomputeClick);
