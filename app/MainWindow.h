@@ -175,6 +175,10 @@ class MainWindow : public QWidget {
     QString m_permissionReadStorage;
     bool m_batchRunning = false;
     bool m_batchStopRequested = false;
+    pilecalc::FilterBounds m_filterBounds;  // the bounds the filtered list was made with
+    QTableView* m_chartedList = nullptr;    // the list the open chart shows
+    std::uint64_t m_chartedRevision = 0;    // ... at this revision of its model
+    bool m_chartRefreshPending = false;
 
     // ---- layers ----
     pilecalc::app::MainLayer* m_mainLayer = nullptr;  // MainFormLayer
@@ -227,6 +231,12 @@ class MainWindow : public QWidget {
     // Optimisation layer helpers (Optimisation*.cpp).
     void pickBack(QTableView* list, int row);
     void resultHeaderClick(QTableView* list, int column);
+    // The Qcd chart follows the list on screen (QcdChart.cpp): a change of either list
+    // drops the chart's points at once and charts the list on screen again once the
+    // handler that changed it has finished (or closes the chart when no list is shown).
+    void chartShownList();
+    void resultListChanged();
+    void pickFromChart(std::size_t row);
 
     // Leaving with unsaved piles: the open question, and the user's "退出" to it.
     QPointer<QMessageBox> m_leaveQuestion;

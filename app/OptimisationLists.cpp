@@ -47,6 +47,7 @@ void MainWindow::cbt_YHsaixuanClick() {
     Grid2_Youhuajieguo->hide();
     lb_YHxingxi->clear();
     // Always from the whole raw list, in its present order, even while it is hidden.
+    m_filterBounds = bounds.bounds;
     filtered.setList(resultModel(Grid2_Youhuajieguo).list().filtered(bounds.bounds));
 
     if (filtered.list().empty()) {

@@ -1,45 +1,70 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "图示": the Qcd chart of the optimisation list on screen. A click on a point picks
 // its pile back through the same handler as a double click on its row.
+//
+// The chart follows the list on screen. A run, a filter or a sort changes a list in
+// place of the one charted; the chart then drops its points at once (a click on a point
+// of the old list would pick whatever pile now has that row) and charts the list on
+// screen once the handler has finished, so a handler that clears a list and fills it
+// again costs one chart. A run charts its list when it ends.
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "app/MainWindow.h"
 #include "app/OptimisationViews.h"
 #include "app/QcdChartWindow.h"
 #include "app/RangesGridDelegate.h"
-#include "optimisation/QcdSeries.h"
-#include "optimisation/ResultFilter.h"
 
 using namespace pilecalc;
 
 void MainWindow::cbt_YHchartClick() {
-    std::u16string titleWord;
-    const ResultList* rows = shownList(&titleWord);
-    if (!rows) return;
-    const bool filtered = rows == &app::resultModel(Grid3_Youhuasaixuan).list();
-    std::optional<FilterBounds> band;
-    if (filtered) {
-        const FilterReading bounds =
-            readFilterBounds(app::rangesCellText(Grid1_Youhuaxuanxiang, 4, 1).toStdU16String(),
-                             app::rangesCellText(Grid1_Youhuaxuanxiang, 4, 2).toStdU16String(), decimalSeparator());
-        if (bounds.ok()) band = bounds.bounds;
-    }
+    if (!shownList()) return;
     // One chart at a time: a new click charts the list as it is now.
     delete findChild<app::QcdChartWindow*>();
-    QTableView* view = filtered ? Grid3_Youhuasaixuan : Grid2_Youhuajieguo;
-    auto* chart = new app::QcdChartWindow(
-        *rows, QString::fromStdU16String(titleWord), band,
-        [this, view](std::uint32_t number) {
-            // The row the pile has now: the list may have been sorted since the chart opened.
-            const long long row = rowOfNumber(app::resultModel(view).list(), number);
-            if (row < 0) return;
-            if (view == Grid3_Youhuasaixuan)
-                Grid3_YouhuasaixuanCellDblClick(0, static_cast<int>(row));
-            else
-                Grid2_YouhuajieguoCellDblClick(0, static_cast<int>(row));
-        },
-        this);
+    auto* chart = new app::QcdChartWindow([this](std::size_t row) { pickFromChart(row); }, this);
+    chartShownList();
     chart->show();
+}
+
+void MainWindow::chartShownList() {
+    auto* chart = findChild<app::QcdChartWindow*>();
+    if (!chart) return;
+    std::u16string titleWord;
+    const ResultList* rows = shownList(&titleWord);
+    if (!rows) {
+        m_chartedList = nullptr;
+        chart->close();
+        return;
+    }
+    const bool filtered = rows == &app::resultModel(Grid3_Youhuasaixuan).list();
+    m_chartedList = filtered ? Grid3_Youhuasaixuan : Grid2_Youhuajieguo;
+    m_chartedRevision = app::resultModel(m_chartedList).revision();
+    chart->showList(*rows, QString::fromStdU16String(titleWord),
+                    filtered ? std::optional<FilterBounds>(m_filterBounds) : std::nullopt);
+}
+
+void MainWindow::resultListChanged() {
+    auto* chart = findChild<app::QcdChartWindow*>();
+    if (!chart) return;
+    chart->dropPoints();
+    if (m_chartRefreshPending) return;
+    m_chartRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_chartRefreshPending = false;
+        // A running batch gives the event loop turns with its list still empty; its
+        // last step fills the list, which comes back here.
+        if (!m_batchRunning) chartShownList();
+    });
+}
+
+void MainWindow::pickFromChart(std::size_t row) {
+    // Only the list the chart was drawn from, as it was then, can say which pile a point is.
+    if (!m_chartedList || m_chartedList->isHidden() || app::resultModel(m_chartedList).revision() != m_chartedRevision)
+        return;
+    if (m_chartedList == Grid3_Youhuasaixuan)
+        Grid3_YouhuasaixuanCellDblClick(0, static_cast<int>(row));
+    else
+        Grid2_YouhuajieguoCellDblClick(0, static_cast<int>(row));
 }

@@ -37,23 +37,33 @@ void ResultListModel::setList(ResultList list) {
     clear();
     if (list.empty()) {
         m_list = std::move(list);
-        return;
+    } else {
+        beginInsertRows({}, 0, static_cast<int>(list.size()) - 1);
+        m_list = std::move(list);
+        endInsertRows();
     }
-    beginInsertRows({}, 0, static_cast<int>(list.size()) - 1);
-    m_list = std::move(list);
-    endInsertRows();
+    changed();
 }
 
 void ResultListModel::clear() {
-    if (m_list.empty()) return;
-    beginRemoveRows({}, 0, static_cast<int>(m_list.size()) - 1);
-    m_list = ResultList(m_list.context());
-    endRemoveRows();
+    if (!m_list.empty()) {
+        beginRemoveRows({}, 0, static_cast<int>(m_list.size()) - 1);
+        m_list = ResultList(m_list.context());
+        endRemoveRows();
+    }
+    changed();
 }
 
 void ResultListModel::rowsChangedInPlace() {
-    if (m_list.empty()) return;
-    emit dataChanged(index(0, 0), index(static_cast<int>(m_list.size()) - 1, kResultColumns - 1), {Qt::DisplayRole});
+    if (!m_list.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(m_list.size()) - 1, kResultColumns - 1),
+                         {Qt::DisplayRole});
+    changed();
+}
+
+void ResultListModel::changed() {
+    ++m_revision;
+    emit listChanged();
 }
 
 void ResultListModel::setHeader(int column, const QString& text) {

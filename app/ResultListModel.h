@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <cstdint>
 
 #include "optimisation/ResultList.h"
 
@@ -26,6 +27,9 @@ class ResultListModel final : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const ResultList& list() const { return m_list; }
+    // Counts every change of the rows (new list, cleared, reordered): what was read
+    // from the list at one revision is stale at any other.
+    std::uint64_t revision() const { return m_revision; }
 
     // Rows are removed and inserted, never reset: a reset would make the header
     // forget which columns are hidden, moved or resized.
@@ -42,10 +46,16 @@ class ResultListModel final : public QAbstractTableModel {
     void setHeader(int column, const QString& text);
     QString header(int column) const;
 
+  signals:
+    // After every setList, clear and reorder, even one that leaves the list empty.
+    void listChanged();
+
   private:
     void rowsChangedInPlace();
+    void changed();
 
     ResultList m_list;
+    std::uint64_t m_revision = 0;
     std::array<QString, kResultColumns> m_headers;
 };
 

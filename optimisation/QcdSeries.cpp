@@ -25,15 +25,9 @@ std::vector<QcdSeries> qcdSeries(const ResultList& list) {
             series.push_back({std::move(name), {}});
         }
         const ResultRow& row = list.row(i);
-        series[it->second].points.push_back({row.dKey, row.QcdKey, row.number});
+        series[it->second].points.push_back({row.dKey, row.QcdKey, i});
     }
     return series;
-}
-
-long long rowOfNumber(const ResultList& list, std::uint32_t number) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list.row(i).number == number) return static_cast<long long>(i);
-    return -1;
 }
 
 }  // namespace pilecalc

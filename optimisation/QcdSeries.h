@@ -3,8 +3,8 @@
 
 // The points of the Qcd chart of a result list: Qcd (kN, as the list shows it)
 // against d (mm), one series per socket depth hr, or per rock strength frk when
-// every pile of the list has the same hr. Each point remembers its pile's
-// production number, so a click on it finds the pile again in its list.
+// every pile of the list has the same hr. Each point remembers its pile's row,
+// so a click on it finds the pile again in the list it was charted from.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,9 +14,9 @@
 namespace pilecalc {
 
 struct QcdPoint {
-    double d = 0.0;            // mm, the d cell read back as a number
-    double Qcd = 0.0;          // kN, the Qcd cell read back as a number
-    std::uint32_t number = 0;  // the pile's production number (ResultRow::number)
+    double d = 0.0;       // mm, the d cell read back as a number
+    double Qcd = 0.0;     // kN, the Qcd cell read back as a number
+    std::size_t row = 0;  // the pile's row in the charted list
 };
 
 struct QcdSeries {
@@ -26,8 +26,5 @@ struct QcdSeries {
 
 // The series in the order their first pile appears in the list.
 std::vector<QcdSeries> qcdSeries(const ResultList& list);
-
-// The row of the pile with that production number, or -1 when the list no longer holds it.
-long long rowOfNumber(const ResultList& list, std::uint32_t number);
 
 }  // namespace pilecalc

@@ -4,6 +4,7 @@
 // back as a double click on its row does.
 #include <QAreaSeries>
 #include <QChart>
+#include <QChartView>
 #include <QImage>
 #include <QLineSeries>
 #include <QPushButton>
@@ -11,7 +12,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QValueAxis>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include "AppTests.h"
 #include "OptimisationTestKit.h"
@@ -38,9 +41,11 @@ std::map<QString, QList<QPointF>> listPoints(QTableView* view, int groupColumn, 
 
 std::map<QString, QList<QPointF>> chartPoints(const QcdChartWindow& chart) {
     std::map<QString, QList<QPointF>> out;
-    for (QScatterSeries* s : chart.pointSeries()) out[s->name()] = s->points();
+    for (std::size_t k = 0; k < chart.seriesCount(); ++k) out[chart.seriesName(k)] = chart.points(k);
     return out;
 }
+
+void clickDrawnPoint(QcdChartWindow& chart, std::size_t k, std::size_t i) { chart.clickDrawnPoint(k, i); }
 
 }  // namespace
 
@@ -71,7 +76,7 @@ class QcdChartTest : public QObject {
         QVERIFY(chart);
         QVERIFY(chart->isVisible());
         QVERIFY(!chart->isModal());
-        QCOMPARE(chart->pointSeries().size(), std::size_t{3});
+        QCOMPARE(chart->seriesCount(), std::size_t{3});
         QCOMPARE(chartPoints(*chart), listPoints(ui(w()).Grid2_Youhuajieguo, 3, "hr = ", " mm"));
         QVERIFY(!chart->band());
         QVERIFY(chart->chart()->legend()->isVisible());
@@ -98,8 +103,8 @@ class QcdChartTest : public QObject {
         QcdChartWindow* chart = openChart();
         QVERIFY(chart);
         QCOMPARE(chartPoints(*chart), listPoints(ui(w()).Grid2_Youhuajieguo, 4, "frk = ", " MPa"));
-        QCOMPARE(chart->pointSeries().size(), std::size_t{3});
-        QCOMPARE(chart->pointSeries()[0]->name(), QString("frk = 30.00 MPa"));
+        QCOMPARE(chart->seriesCount(), std::size_t{3});
+        QCOMPARE(chart->seriesName(0), QString("frk = 30.00 MPa"));
     }
 
     // A point click leaves the window exactly as a double click on that pile's row does,
@@ -113,16 +118,17 @@ class QcdChartTest : public QObject {
         const QList<QStringList> sorted = pilecalc::test::listCells(ui(w()).Grid2_Youhuajieguo);
         QVERIFY(sorted != rows);
 
-        QScatterSeries* series = chart->pointSeries()[1];
-        const QPointF point = series->at(2);  // the third pile of the second hr
+        QTRY_COMPARE(chartPoints(*chart), listPoints(ui(w()).Grid2_Youhuajieguo, 3, "hr = ", " mm"));
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        const QPointF point = chart->points(1).at(2);  // the third pile of the second hr
         int target = -1;
         for (int r = 0; r < sorted.size(); ++r)
-            if (sorted[r][3].trimmed() + "" == series->name().mid(5) && sorted[r][1].toDouble() == point.x() &&
+            if (sorted[r][3].trimmed() == chart->seriesName(1).mid(5) && sorted[r][1].toDouble() == point.x() &&
                 sorted[r][2].toDouble() == point.y())
                 target = r;
         QVERIFY(target >= 0);
 
-        emit series->clicked(point);
+        clickDrawnPoint(*chart, 1, 2);
         QCOMPARE(w().optimisationMode(), OptimisationMode::Off);  // back on the main layer
         const QStringList byChart = pilecalc::test::mainLayerState(w());
         QCOMPARE(ui(w()).cbe_dd->currentText(), sorted[target][1].trimmed());
@@ -136,6 +142,72 @@ class QcdChartTest : public QObject {
         w().cbt_YouHuaClick();
         w().Grid2_YouhuajieguoCellDblClick(0, target);
         QCOMPARE(pilecalc::test::mainLayerState(w()), byChart);
+    }
+
+    void chartFollowsItsList_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("run") << "run";
+        QTest::newRow("filter") << "filter";
+        QTest::newRow("sort") << "sort";
+    }
+
+    // A chart left open while its list changes shows the list on screen, and a click on
+    // any of its points picks the pile drawn under the pointer, in the list on screen.
+    void chartFollowsItsList() {
+        QFETCH(QString, change);
+        runBatch(pilecalc::test::defaultRanges());
+        QcdChartWindow* chart = openChart();
+        QVERIFY(chart);
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QTableView* shown = ui(w()).Grid2_Youhuajieguo;
+        if (change == "run") {
+            // Other d and frk: the old list's production numbers now name other piles.
+            RangeTexts ranges = pilecalc::test::defaultRanges();
+            ranges.d[0] = "1200";
+            ranges.frk[0] = "20";
+            pilecalc::test::writeRanges(w(), ranges);
+            w().cbt_YouHuaClick();
+            ui(w()).cbt_YHcompute->click();
+        } else if (change == "filter") {
+            pilecalc::test::writeFilterBounds(w(), "12000", "20000");
+            ui(w()).cbt_YHsaixuan->click();
+            shown = ui(w()).Grid3_Youhuasaixuan;
+        } else {
+            w().Grid2_YouhuajieguoHeaderClick(2);
+            w().Grid2_YouhuajieguoHeaderClick(2);  // Qcd descending
+        }
+        QTRY_COMPARE(chartPoints(*chart), listPoints(shown, 3, "hr = ", " mm"));
+        QCOMPARE(chart->band() != nullptr, change == "filter");
+
+        const QList<QStringList> rows = pilecalc::test::listCells(shown);
+        for (std::size_t k = 0; k < chart->seriesCount(); ++k) {
+            const QList<QPointF> points = chart->points(k);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(points.size()); ++i) {
+                ui(w()).cbe_dd->setEditText("800");
+                clickDrawnPoint(*chart, k, i);
+                const QString d = ui(w()).cbe_dd->currentText();
+                const QString hr = ui(w()).cbe_hr->currentText();
+                const QString frk = ui(w()).edt_frk->text();
+                auto picked = std::find_if(rows.begin(), rows.end(), [&](const QStringList& row) {
+                    return row[1].trimmed() == d && row[3].trimmed() == hr && row[4].trimmed() == frk;
+                });
+                QVERIFY2(picked != rows.end(), qPrintable(QString("no listed pile d=%1 hr=%2 frk=%3").arg(d, hr, frk)));
+                // The picked pile is drawn under the pointer (within the marker's reach).
+                const QPointF at((*picked)[1].toDouble(), (*picked)[2].toDouble());
+                std::optional<QPoint> drawnAt;
+                for (std::size_t m = 0; m < chart->seriesCount(); ++m) {
+                    const qsizetype j = chart->seriesName(m) == "hr = " + hr ? chart->points(m).indexOf(at) : -1;
+                    if (j >= 0) drawnAt = chart->pointPosition(m, static_cast<std::size_t>(j));
+                }
+                QVERIFY2(drawnAt, qPrintable(QString("picked d=%1 Qcd=%2 is not drawn").arg(at.x()).arg(at.y())));
+                const QPoint gap = *drawnAt - chart->pointPosition(k, i);
+                QVERIFY2(gap.manhattanLength() <= 6, qPrintable(QString("clicked d=%1 Qcd=%2, picked d=%3 Qcd=%4")
+                                                                    .arg(points[qsizetype(i)].x())
+                                                                    .arg(points[qsizetype(i)].y())
+                                                                    .arg(at.x())
+                                                                    .arg(at.y())));
+            }
+        }
     }
 
     void chartSavesAsPng() {
