@@ -18,6 +18,7 @@
 #include "app/BackgroundSave.h"
 #include "app/MainWindow.h"
 #include "app/MemoFont.h"
+#include "app/OptimisationLayer.h"
 #include "app/OptimisationViews.h"
 #include "optimisation/ListSheet.h"
 #include "platform/Clock.h"
@@ -93,22 +94,6 @@ platform::PrintText MainWindow::viewerPrintText() const {
     return text;
 }
 
-const ResultList* MainWindow::shownList(std::u16string* titleWord) const {
-    struct Shown {
-        QTableView* list;
-        std::u16string_view titleWord;
-    };
-    const Shown lists[] = {{Grid2_Youhuajieguo, u"嵌岩桩优化计算原始结果"},
-                           {Grid3_Youhuasaixuan, u"嵌岩桩优化计算筛选结果"}};
-    for (const Shown& shown : lists) {
-        const ResultList& rows = app::resultModel(shown.list).list();
-        if (shown.list->isHidden() || rows.empty()) continue;
-        if (titleWord) *titleWord = std::u16string(shown.titleWord);
-        return &rows;
-    }
-    return nullptr;
-}
-
 QString MainWindow::exportViewerTo(const QString& path) {
     if (m_state.record.pileCount() == 0) return QStringLiteral("没有可导出的计算结果");
     if (isPdf(path)) return failed(path, platform::writePdf(path, viewerPrintText()));
@@ -132,7 +117,8 @@ QString MainWindow::exportListTo(const QString& path) {
         text.font = app::memoFont(12);
         return failed(path, platform::writePdf(path, text));
     }
-    if (isXlsx(path)) return workbook(*this, lb_YHxingxi, path, listSheet(*rows, titleWord, footerNotes(footer)));
+    if (isXlsx(path))
+        return workbook(*this, m_optimisation->messageLine(), path, listSheet(*rows, titleWord, footerNotes(footer)));
     return unknownFormat(path);
 }
 
@@ -191,7 +177,7 @@ void MainWindow::exportViewerPage() {
                      false);
 }
 
-void MainWindow::cbt_YHexportClick() {
+void MainWindow::exportShownList() {
     std::u16string titleWord;
     if (!shownList(&titleWord)) return;
     openExportDialog(QString::fromStdU16String(titleWord) + QStringLiteral("(依据JTS167-4-2012)_表格"), true);

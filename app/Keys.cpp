@@ -4,38 +4,20 @@
 // saves where a save button is enabled. Each key runs the handler of the button it
 // stands for, exactly as a click does, and only while that button is there to be pressed.
 #include <QKeyEvent>
-#include <QPushButton>
 
 #include "app/MainWindow.h"
+#include "app/OptimisationLayer.h"
 #include "app/ResultsViewer.h"
-#include "app/ScaledLayer.h"
-
-namespace {
-
-// A button "is there" when its own layer is the one shown and it is shown and enabled in it.
-bool pressable(const QPushButton* button, const QWidget* layer) {
-    return !layer->isHidden() && !button->isHidden() && button->isEnabled();
-}
-
-}  // namespace
 
 // Reached by the keys that no control took for itself (an open cell editor keeps its
 // own Esc, which cancels the edit).
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (!YouHuaFormLayer->isHidden()) {
-            if (m_batchRunning) {
-                requestOptimisationStop();
-            } else if (pressable(cbt_YHfanhui, YouHuaFormLayer)) {
-                cbt_YHfanhui->click();
-            }
-            return;
-        }
-        if (m_viewer->escapeKey()) return;
+        if (m_optimisation->escapeKey() || m_viewer->escapeKey()) return;
     }
     if (event->matches(QKeySequence::Save)) {
         m_viewer->saveKey();
-        if (pressable(cbt_YHsave, YouHuaFormLayer)) cbt_YHsave->click();
+        m_optimisation->saveKey();
         return;
     }
     QWidget::keyPressEvent(event);

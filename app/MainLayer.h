@@ -32,6 +32,7 @@ class MainLayer final : public ScaledLayer {
     Q_OBJECT
   public:
     MainLayer(RunState& state, QSize designSize, QWidget* parent);
+    ~MainLayer() override;
 
     // The compute operation with its outcome: true when the pile was computed and shown
     // (and recorded outside optimisation mode), false when a check or the number range

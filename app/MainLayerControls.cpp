@@ -82,6 +82,8 @@ MainLayer::MainLayer(RunState& state, QSize designSize, QWidget* parent)
     wire();
 }
 
+MainLayer::~MainLayer() { cutConnectionsFromChildren(); }
+
 void MainLayer::build() {
     ScaledLayer* L = this;
 

@@ -3,21 +3,16 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QMessageBox>
 #include <QPainter>
-#include <QProgressBar>
-#include <QTableWidget>
 
 #include "app/AboutWindow.h"
-#include "app/FontColour.h"
 #include "app/MainLayer.h"
-#include "app/RangesGridDelegate.h"
+#include "app/OptimisationLayer.h"
 #include "app/ResultsViewer.h"
 #include "app/ScaledLayer.h"
 #include "app/ScreenFit.h"
-#include "optimisation/OptimisationMessages.h"
 #include "platform/Clock.h"
 #include "platform/MessageDialog.h"
 
@@ -36,40 +31,29 @@ MainWindow::MainWindow(QWidget* parent)
     m_state.clock = &pilecalc::platform::currentDateTime;
 
     m_mainLayer = new pilecalc::app::MainLayer(m_state, kDesignSize, this);
-    YouHuaFormLayer = new ScaledLayer(QStringLiteral("YouHuaFormLayer"), kDesignSize, this);
+    m_optimisation = new pilecalc::app::OptimisationLayer(m_state, *m_mainLayer, kDesignSize, this);
     m_viewer = new pilecalc::app::ResultsViewer(m_state, kDesignSize, this);
     ComFormLayer = new ScaledLayer(QStringLiteral("ComFormLayer"), QSize(331, 726), this);
     for (ScaledLayer* layer : layers()) layer->setGeometry(rect());
-    YouHuaFormLayer->hide();
+    m_optimisation->hide();
     m_viewer->hide();
     ComFormLayer->hide();
-
-    buildOptimisationLayer();
-
-    // Lies below the client area: the batch run keeps its range and value, nobody sees it.
-    pb_YH_jingdu = new QProgressBar(this);
-    pb_YH_jingdu->setObjectName(QStringLiteral("pb_YH_jingdu"));
-    pb_YH_jingdu->setOrientation(Qt::Horizontal);
-    pb_YH_jingdu->setGeometry(20, 704, 280, 10);
-    pb_YH_jingdu->hide();
 
     // Wholly inside the screen, centred; shrunk uniformly where the design does not fit.
     pilecalc::app::keepFittedToScreen(this, kDesignSize);
     placeLayers();
 
     FormCreate();
-    wireHandlers();
     connectLayers();
 }
 
-std::array<ScaledLayer*, 4> MainWindow::layers() const {
-    return {m_mainLayer, YouHuaFormLayer, m_viewer, ComFormLayer};
-}
+std::array<ScaledLayer*, 4> MainWindow::layers() const { return {m_mainLayer, m_optimisation, m_viewer, ComFormLayer}; }
 
 // The few ways the layers reach each other; each goes through a named call of the layer
 // concerned, never into another layer's controls.
 void MainWindow::connectLayers() {
     using pilecalc::app::MainLayer;
+    using pilecalc::app::OptimisationLayer;
     using pilecalc::app::ResultsViewer;
     connect(m_mainLayer, &MainLayer::viewRequested, this, &MainWindow::showViewer);
     connect(m_mainLayer, &MainLayer::optimisationRequested, this, &MainWindow::showOptimisation);
@@ -77,7 +61,10 @@ void MainWindow::connectLayers() {
     connect(m_mainLayer, &MainLayer::aboutRequested, this, &MainWindow::showAbout);
     connect(m_mainLayer, &MainLayer::pileRecorded, m_viewer, &ResultsViewer::showRecorded);
     // A refused pile stops whoever started the run; the optimisation layer's line says so.
-    connect(m_mainLayer, &MainLayer::computeFailed, this, &MainWindow::showRunAborted);
+    connect(m_mainLayer, &MainLayer::computeFailed, m_optimisation, &OptimisationLayer::showRunAborted);
+    connect(m_optimisation, &OptimisationLayer::backRequested, this, &MainWindow::showMainLayer);
+    connect(m_optimisation, &OptimisationLayer::saveRequested, this, &MainWindow::RequestSave);
+    connect(m_optimisation, &OptimisationLayer::exportRequested, this, &MainWindow::exportShownList);
     connect(m_viewer, &ResultsViewer::backRequested, this, [this] { showLayer(m_mainLayer); });
     connect(m_viewer, &ResultsViewer::saveRequested, this, &MainWindow::RequestSave);
     connect(m_viewer, &ResultsViewer::printRequested, this, &MainWindow::printViewerPage);
@@ -89,10 +76,6 @@ MainWindow::~MainWindow() {
     // the MainWindow part is gone. An open cell editor commits when it loses focus
     // there, and any handler it reached would run on a half-destroyed window, so
     // every path from a child back into this window is cut first.
-    if (Grid1_Youhuaxuanxiang) {
-        if (auto* delegate = qobject_cast<pilecalc::app::RangesGridDelegate*>(Grid1_Youhuaxuanxiang->itemDelegate()))
-            delegate->detach();
-    }
     for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
     delete m_aboutWindow;
 }
@@ -105,30 +88,7 @@ void MainWindow::setPermissionServiceForTesting(pilecalc::platform::PermissionSe
 
 void MainWindow::FormCreate() {
     m_state.reset();
-    fillRangesGrid();
-    createOptimisationLists();
-}
-
-void MainWindow::fillRangesGrid() {
-    static const char16_t* const cells[5][5] = {
-        {u"桩身直径 d(mm)", u"1000", u"2000", u"500", u"桩径取值范围"},
-        {u"嵌岩深度 hr(mm)", u"1.0d", u"3.0d", u"1.0d", u"也可直接输入数值(不可混用)"},
-        {u"岩石强度 frk(MPa)", u"30.00", u"50.00", u"10.00", u"岩石单轴抗压强度标准值应大于0"},
-        {u"", u"", u"", u"", u""},
-        {u"筛选 Qcd(kN)", u"10000", u"15000", u"", u"输入0不起控制作用"},
-    };
-    for (int row = 0; row < 5; ++row) {
-        for (int column = 0; column < 5; ++column) {
-            auto* item = new pilecalc::app::RangesGridItem(QString::fromUtf16(cells[row][column]));
-            const bool rangeCell = row <= 2 && column >= 1 && column <= 3;
-            const bool filterCell = row == 4 && (column == 1 || column == 2);
-            Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-            if (rangeCell || filterCell) flags |= Qt::ItemIsEditable;
-            item->setFlags(flags);
-            if (column >= 1 && column <= 3) item->setTextAlignment(Qt::AlignCenter);
-            Grid1_Youhuaxuanxiang->setItem(row, column, item);
-        }
-    }
+    m_optimisation->create();
 }
 
 void MainWindow::FormClose() {
@@ -194,7 +154,7 @@ void MainWindow::showViewer() {
 }
 
 void MainWindow::showOptimisation() {
-    showLayer(YouHuaFormLayer);
+    showLayer(m_optimisation);
     m_state.optimisationMode = pilecalc::app::OptimisationMode::On;
 }
 
@@ -235,12 +195,36 @@ void MainWindow::cbt_SaveClick() { m_viewer->cbt_SaveClick(); }
 void MainWindow::cbt_PrintClick() { m_viewer->cbt_PrintClick(); }
 void MainWindow::cbt_ExportClick() { m_viewer->cbt_ExportClick(); }
 
-void MainWindow::cbt_YHfanhuiClick() {
+void MainWindow::showMainLayer() {
     showLayer(m_mainLayer);
     m_state.optimisationMode = pilecalc::app::OptimisationMode::Off;
 }
 
-void MainWindow::showRunAborted() {
-    pilecalc::app::setFontColour(lb_YHxingxi, pilecalc::app::kRed);
-    lb_YHxingxi->setText(QString::fromUtf16(pilecalc::optimisationMessages::runAborted));
+pilecalc::app::ListColumns MainWindow::listColumns() const { return m_optimisation->listColumns(); }
+bool MainWindow::optimisationRunning() const { return m_optimisation->running(); }
+void MainWindow::requestOptimisationStop() { m_optimisation->requestStop(); }
+const pilecalc::ResultList* MainWindow::shownList(std::u16string* titleWord) const {
+    return m_optimisation->shownList(titleWord);
 }
+
+void MainWindow::cbt_YHfanhuiClick() { m_optimisation->cbt_YHfanhuiClick(); }
+void MainWindow::Grid1_YouhuaxuanxiangSelectCell(int column, int row) {
+    m_optimisation->Grid1_YouhuaxuanxiangSelectCell(column, row);
+}
+void MainWindow::Grid1_YouhuaxuanxiangEditingDone(int column, int row) {
+    m_optimisation->Grid1_YouhuaxuanxiangEditingDone(column, row);
+}
+void MainWindow::cbt_YHcomputeClick() { m_optimisation->cbt_YHcomputeClick(); }
+void MainWindow::cbt_YHsaixuanClick() { m_optimisation->cbt_YHsaixuanClick(); }
+void MainWindow::Grid2_YouhuajieguoHeaderClick(int column) { m_optimisation->Grid2_YouhuajieguoHeaderClick(column); }
+void MainWindow::Grid3_YouhuasaixuanHeaderClick(int column) { m_optimisation->Grid3_YouhuasaixuanHeaderClick(column); }
+void MainWindow::Grid2_YouhuajieguoCellDblClick(int column, int row) {
+    m_optimisation->Grid2_YouhuajieguoCellDblClick(column, row);
+}
+void MainWindow::Grid3_YouhuasaixuanCellDblClick(int column, int row) {
+    m_optimisation->Grid3_YouhuasaixuanCellDblClick(column, row);
+}
+void MainWindow::cbt_zhangkaiClick() { m_optimisation->cbt_zhangkaiClick(); }
+void MainWindow::cbt_YHsaveClick() { m_optimisation->cbt_YHsaveClick(); }
+void MainWindow::cbt_YHexportClick() { m_optimisation->cbt_YHexportClick(); }
+void MainWindow::cbt_YHchartClick() { m_optimisation->cbt_YHchartClick(); }

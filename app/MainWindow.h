@@ -40,12 +40,7 @@
 #include "reports/ReportInputs.h"
 #include "reports/RunRecord.h"
 
-class QLabel;
 class QMessageBox;
-class QProgressBar;
-class QPushButton;
-class QTableView;
-class QTableWidget;
 class AboutWindow;
 
 namespace pilecalc {
@@ -54,6 +49,7 @@ class ResultList;
 
 namespace pilecalc::app {
 class MainLayer;
+class OptimisationLayer;
 class ResultsViewer;
 class ScaledLayer;
 }  // namespace pilecalc::app
@@ -74,7 +70,7 @@ class MainWindow : public QWidget {
     pilecalc::SortOrder dOrder() const { return m_state.sort.dOrder; }
     pilecalc::SortOrder QcdOrder() const { return m_state.sort.QcdOrder; }
     pilecalc::app::ViewerPage viewerPage() const;
-    pilecalc::app::ListColumns listColumns() const { return m_listColumns; }
+    pilecalc::app::ListColumns listColumns() const;
     // The about window once it has been opened; nullptr before.
     AboutWindow* aboutWindow() const { return m_aboutWindow; }
     // Name of the storage-write permission; the desktop leaves it empty.
@@ -98,8 +94,8 @@ class MainWindow : public QWidget {
 
     // True while a batch run computes between the slices that keep the window alive;
     // "停止" (cbt_YHcompute relabelled), Esc or closing the window asks it to stop.
-    bool optimisationRunning() const { return m_batchRunning; }
-    void requestOptimisationStop() { m_batchStopRequested = true; }
+    bool optimisationRunning() const;
+    void requestOptimisationStop();
 
     // ---- print and export (Export.cpp) ----
     // The viewer's page as a print job: the book portrait, the table landscape.
@@ -154,12 +150,12 @@ class MainWindow : public QWidget {
     void Grid3_YouhuasaixuanCellDblClick(int column, int row);
     void cbt_zhangkaiClick();
     void cbt_YHsaveClick();
-
-    // ---- print, export and chart (Export.cpp, QcdChart*.cpp) ----
-    void cbt_PrintClick();
-    void cbt_ExportClick();
     void cbt_YHexportClick();
     void cbt_YHchartClick();
+
+    // ---- print and export (Export.cpp) ----
+    void cbt_PrintClick();
+    void cbt_ExportClick();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -170,42 +166,17 @@ class MainWindow : public QWidget {
   private:
     // ---- run state, shared by the layers ----
     pilecalc::app::RunState m_state;
-    pilecalc::app::ListColumns m_listColumns = pilecalc::app::ListColumns::Folded;
     QString m_permissionWriteStorage;
     QString m_permissionReadStorage;
-    bool m_batchRunning = false;
-    bool m_batchStopRequested = false;
-    pilecalc::FilterBounds m_filterBounds;  // the bounds the filtered list was made with
-    QTableView* m_chartedList = nullptr;    // the list the open chart shows
-    std::uint64_t m_chartedRevision = 0;    // ... at this revision of its model
-    bool m_chartRefreshPending = false;
 
     // ---- layers ----
-    pilecalc::app::MainLayer* m_mainLayer = nullptr;  // MainFormLayer
-    pilecalc::app::ScaledLayer* YouHuaFormLayer = nullptr;
-    pilecalc::app::ResultsViewer* m_viewer = nullptr;  // JieGuo_DocLayer
+    pilecalc::app::MainLayer* m_mainLayer = nullptr;             // MainFormLayer
+    pilecalc::app::OptimisationLayer* m_optimisation = nullptr;  // YouHuaFormLayer
+    pilecalc::app::ResultsViewer* m_viewer = nullptr;            // JieGuo_DocLayer
     pilecalc::app::ScaledLayer* ComFormLayer = nullptr;
-    QProgressBar* pb_YH_jingdu = nullptr;  // below the client area, never shown
-
-    // ---- YouHuaFormLayer controls ----
-    QLabel* lb_youhuabiaoti = nullptr;
-    QTableWidget* Grid1_Youhuaxuanxiang = nullptr;
-    QTableView* Grid2_Youhuajieguo = nullptr;
-    QTableView* Grid3_Youhuasaixuan = nullptr;
-    QLabel* lb_huzhu = nullptr;
-    QPushButton* cbt_zhangkai = nullptr;
-    QPushButton* cbt_YHcompute = nullptr;
-    QPushButton* cbt_YHsaixuan = nullptr;
-    QPushButton* cbt_YHsave = nullptr;
-    QPushButton* cbt_YHfanhui = nullptr;
-    QLabel* lb_YHxingxi = nullptr;
-    QPushButton* cbt_YHexport = nullptr;
-    QPushButton* cbt_YHchart = nullptr;
 
     AboutWindow* m_aboutWindow = nullptr;  // parentless, made on first use, deleted by ~MainWindow
 
-    void buildOptimisationLayer();
-    void wireHandlers();
     // Shows one layer; the others are hidden.
     void showLayer(QWidget* layer);
     std::array<pilecalc::app::ScaledLayer*, 4> layers() const;
@@ -214,29 +185,15 @@ class MainWindow : public QWidget {
     void showViewer();
     void showOptimisation();
     void showAbout();
-    void showRunAborted();
+    void showMainLayer();
     void printViewerPage();
     void exportViewerPage();
     // Every layer fills the client area (the layers keep their aspect ratio inside it).
     void placeLayers();
     // A transient notice naming the file a save has just written (SaveNotice.cpp).
     void announceSaved(const QString& path);
-    void fillRangesGrid();
-    // Creation steps of the optimisation layer run by FormCreate after the ranges grid is
-    // filled: the 17 column headers of both result lists and their models.
-    void createOptimisationLists();
-    // The optimisation branch of SaveResultFiles: writes the visible result list.
-    void saveOptimisationList();
     void openExportDialog(const QString& baseName, bool list);
-    // Optimisation layer helpers (Optimisation*.cpp).
-    void pickBack(QTableView* list, int row);
-    void resultHeaderClick(QTableView* list, int column);
-    // The Qcd chart follows the list on screen (QcdChart.cpp): a change of either list
-    // drops the chart's points at once and charts the list on screen again once the
-    // handler that changed it has finished (or closes the chart when no list is shown).
-    void chartShownList();
-    void resultListChanged();
-    void pickFromChart(std::size_t row);
+    void exportShownList();
 
     // Leaving with unsaved piles: the open question, and the user's "退出" to it.
     QPointer<QMessageBox> m_leaveQuestion;

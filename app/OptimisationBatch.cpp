@@ -22,19 +22,19 @@
 
 #include "app/FontColour.h"
 #include "app/MainLayer.h"
-#include "app/MainWindow.h"
+#include "app/OptimisationLayer.h"
 #include "app/OptimisationViews.h"
 #include "app/RangesGridDelegate.h"
+#include "app/RunState.h"
 #include "app/ScaledLayer.h"
 #include "optimisation/BatchRun.h"
 #include "optimisation/OptimisationMessages.h"
 #include "optimisation/OptimisationRange.h"
 #include "optimisation/ResultSorting.h"
 
-using namespace pilecalc;
+namespace pilecalc::app {
+
 using namespace std::chrono_literals;
-using pilecalc::app::qs;
-using pilecalc::app::resultModel;
 
 namespace {
 
@@ -47,22 +47,25 @@ constexpr auto kProgressEvery = 250ms;
 // While a run computes: Esc asks it to stop, and so does closing the window.
 class StopListener final : public QObject {
   public:
-    explicit StopListener(MainWindow& window) : m_window(window) { qApp->installEventFilter(this); }
+    StopListener(OptimisationLayer& layer, QWidget* window) : m_layer(layer), m_window(window) {
+        qApp->installEventFilter(this);
+    }
     ~StopListener() override { qApp->removeEventFilter(this); }
     StopListener(const StopListener&) = delete;
     StopListener& operator=(const StopListener&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            m_window.requestOptimisationStop();
+            m_layer.requestStop();
             return true;
         }
-        if (event->type() == QEvent::Close && watched == &m_window) m_window.requestOptimisationStop();
+        if (event->type() == QEvent::Close && watched == m_window) m_layer.requestStop();
         return false;
     }
 
   private:
-    MainWindow& m_window;
+    OptimisationLayer& m_layer;
+    QWidget* m_window;
 };
 
 // Every control of the layer but the stop button is disabled while the run computes,
@@ -134,9 +137,9 @@ class ProgressInLayer {
 
 }  // namespace
 
-void MainWindow::cbt_YHcomputeClick() {
+void OptimisationLayer::cbt_YHcomputeClick() {
     if (m_batchRunning) {  // the button reads "停止" while a run computes
-        requestOptimisationStop();
+        requestStop();
         return;
     }
     app::ResultListModel& raw = resultModel(Grid2_Youhuajieguo);
@@ -170,12 +173,12 @@ void MainWindow::cbt_YHcomputeClick() {
         return;
     }
 
-    m_mainLayer->showStatusLine();
+    m_mainLayer.showStatusLine();
     pb_YH_jingdu->setRange(0, 100);
     pb_YH_jingdu->setValue(0);
 
-    const BatchSettings settings = m_mainLayer->batchSettings();
-    const CombinationTexts before = m_mainLayer->combinationTexts();
+    const BatchSettings settings = m_mainLayer.batchSettings();
+    const CombinationTexts before = m_mainLayer.combinationTexts();
 
     BatchRun run(reading.ranges, settings);
     run.runFor(kQuietRun);
@@ -185,8 +188,8 @@ void MainWindow::cbt_YHcomputeClick() {
                                    {Grid1_Youhuaxuanxiang, Grid2_Youhuajieguo, Grid3_Youhuasaixuan, cbt_zhangkai,
                                     cbt_YHsaixuan, cbt_YHsave, cbt_YHfanhui},
                                    m_batchRunning);
-        const ProgressInLayer progress(pb_YH_jingdu, YouHuaFormLayer, lb_huzhu, lb_YHxingxi);
-        const StopListener listener(*this);
+        const ProgressInLayer progress(pb_YH_jingdu, this, lb_huzhu, lb_YHxingxi);
+        const StopListener listener(*this, window());
         auto shown = std::chrono::steady_clock::now() - kProgressEvery;
         while (!run.done() && !m_batchStopRequested) {
             const auto now = std::chrono::steady_clock::now();
@@ -214,9 +217,9 @@ void MainWindow::cbt_YHcomputeClick() {
     }
     if (last) {
         const bool textsChanged = run.combinationTexts(0) != before || run.inputTextsChangedUpTo(*last);
-        if (*last >= 1) m_mainLayer->computeCombination(run.combinationTexts(*last - 1));
-        m_mainLayer->computeCombination(run.combinationTexts(*last));
-        if (textsChanged) m_mainLayer->bringBackCompute();
+        if (*last >= 1) m_mainLayer.computeCombination(run.combinationTexts(*last - 1));
+        m_mainLayer.computeCombination(run.combinationTexts(*last));
+        if (textsChanged) m_mainLayer.bringBackCompute();
     }
     const double percent = run.percentDone();
     const std::uint64_t rows = run.rowsProduced();
@@ -249,3 +252,5 @@ void MainWindow::cbt_YHcomputeClick() {
         model->setHeader(resultColumn::Qcd, qs(QcdHeader(SortOrder::None)));
     }
 }
+
+}  // namespace pilecalc::app

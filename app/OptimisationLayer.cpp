@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The optimisation layer around its batch run: the ranges grid's editing rules, the
 // result lists with their headers, the column toggle and the pick-back of a listed pile.
+#include "app/OptimisationLayer.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -10,14 +12,12 @@
 #include <QTableWidget>
 
 #include "app/MainLayer.h"
-#include "app/MainWindow.h"
 #include "app/OptimisationViews.h"
 #include "app/RangesGridDelegate.h"
 #include "app/ResultListModel.h"
+#include "app/RunState.h"
 
-using namespace pilecalc;
-using pilecalc::app::qs;
-using pilecalc::app::ResultListModel;
+namespace pilecalc::app {
 
 namespace {
 
@@ -51,7 +51,7 @@ void setUpResultList(QTableView* view, QObject* owner) {
 
 }  // namespace
 
-void MainWindow::createOptimisationLists() {
+void OptimisationLayer::createResultLists() {
     setUpResultList(Grid2_Youhuajieguo, this);
     setUpResultList(Grid3_Youhuasaixuan, this);
     for (QTableView* list : {Grid2_Youhuajieguo, Grid3_Youhuasaixuan})
@@ -75,7 +75,7 @@ void MainWindow::createOptimisationLists() {
 
 // Every cell may become current; only the editable ones take edits, and their editor
 // opens at once. Column and row are the cell's own, whatever the column's place on screen.
-void MainWindow::Grid1_YouhuaxuanxiangSelectCell(int column, int row) {
+void OptimisationLayer::Grid1_YouhuaxuanxiangSelectCell(int column, int row) {
     const bool editable = app::isEditableRangesCell(column, row);
     Grid1_Youhuaxuanxiang->setEditTriggers(editable ? kRangeEditTriggers : QAbstractItemView::NoEditTriggers);
     if (!editable) return;
@@ -87,7 +87,7 @@ void MainWindow::Grid1_YouhuaxuanxiangSelectCell(int column, int row) {
     }
 }
 
-void MainWindow::Grid1_YouhuaxuanxiangEditingDone(int column, int row) {
+void OptimisationLayer::Grid1_YouhuaxuanxiangEditingDone(int column, int row) {
     if (app::isRangeCell(column, row)) {
         cbt_YHcompute->setEnabled(true);
     } else if (app::isFilterCell(column, row)) {
@@ -95,7 +95,7 @@ void MainWindow::Grid1_YouhuaxuanxiangEditingDone(int column, int row) {
     }
 }
 
-void MainWindow::cbt_zhangkaiClick() {
+void OptimisationLayer::cbt_zhangkaiClick() {
     // The toggle has no rows of its own to add: the lists keep exactly their rows.
     const bool expand = m_listColumns == app::ListColumns::Folded;
     m_listColumns = expand ? app::ListColumns::Expanded : app::ListColumns::Folded;
@@ -108,15 +108,19 @@ void MainWindow::cbt_zhangkaiClick() {
 
 // Writes a listed pile's inputs into the main layer in the order d, hr, frk, weathering
 // box, reduction; each write that changes a value runs that input's change reaction.
-void MainWindow::pickBack(QTableView* list, int row) {
+void OptimisationLayer::pickBack(QTableView* list, int row) {
     const ResultList& rows = app::resultModel(list).list();
     if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return;
     const auto cells = rows.cells(static_cast<std::size_t>(row));
-    m_mainLayer->takePile(cells[resultColumn::d], cells[resultColumn::hr], cells[resultColumn::frk],
-                          cells[resultColumn::weathered] == u"是", cells[resultColumn::reduction]);
+    m_mainLayer.takePile(cells[resultColumn::d], cells[resultColumn::hr], cells[resultColumn::frk],
+                         cells[resultColumn::weathered] == u"是", cells[resultColumn::reduction]);
     cbt_YHfanhuiClick();
 }
 
-void MainWindow::Grid2_YouhuajieguoCellDblClick(int, int row) { pickBack(Grid2_Youhuajieguo, row); }
+void OptimisationLayer::cbt_YHfanhuiClick() { emit backRequested(); }
 
-void MainWindow::Grid3_YouhuasaixuanCellDblClick(int, int row) { pickBack(Grid3_Youhuasaixuan, row); }
+void OptimisationLayer::Grid2_YouhuajieguoCellDblClick(int, int row) { pickBack(Grid2_Youhuajieguo, row); }
+
+void OptimisationLayer::Grid3_YouhuasaixuanCellDblClick(int, int row) { pickBack(Grid3_Youhuasaixuan, row); }
+
+}  // namespace pilecalc::app

@@ -9,9 +9,10 @@
 
 #include "app/BackgroundSave.h"
 #include "app/FontColour.h"
-#include "app/MainWindow.h"
+#include "app/OptimisationLayer.h"
 #include "app/OptimisationViews.h"
 #include "app/RangesGridDelegate.h"
+#include "app/RunState.h"
 #include "optimisation/ListFileLines.h"
 #include "optimisation/OptimisationMessages.h"
 #include "optimisation/ResultFilter.h"
@@ -21,9 +22,7 @@
 #include "platform/ResultFile.h"
 #include "reports/SummaryTable.h"
 
-using namespace pilecalc;
-using pilecalc::app::qs;
-using pilecalc::app::resultModel;
+namespace pilecalc::app {
 
 namespace {
 
@@ -34,7 +33,7 @@ void showInfo(QLabel* label, const std::u16string& text) {
 
 }  // namespace
 
-void MainWindow::cbt_YHsaixuanClick() {
+void OptimisationLayer::cbt_YHsaixuanClick() {
     // Both bounds convert before anything changes: a bad bound leaves the lists as they are.
     const FilterReading bounds =
         readFilterBounds(app::rangesCellText(Grid1_Youhuaxuanxiang, 4, 1).toStdU16String(),
@@ -64,7 +63,7 @@ void MainWindow::cbt_YHsaixuanClick() {
 }
 
 // column is the clicked column's own position, wherever the user has dragged it.
-void MainWindow::resultHeaderClick(QTableView* list, int column) {
+void OptimisationLayer::resultHeaderClick(QTableView* list, int column) {
     app::ResultListModel& model = resultModel(list);
     HeaderClickOutcome outcome;
     model.reorder([&](ResultList& rows) { outcome = clickResultHeader(rows, column, m_state.sort); });
@@ -77,13 +76,38 @@ void MainWindow::resultHeaderClick(QTableView* list, int column) {
     if (outcome.selectFirstRow) list->setCurrentIndex(model.index(0, column));
 }
 
-void MainWindow::Grid2_YouhuajieguoHeaderClick(int column) { resultHeaderClick(Grid2_Youhuajieguo, column); }
+void OptimisationLayer::Grid2_YouhuajieguoHeaderClick(int column) { resultHeaderClick(Grid2_Youhuajieguo, column); }
 
-void MainWindow::Grid3_YouhuasaixuanHeaderClick(int column) { resultHeaderClick(Grid3_Youhuasaixuan, column); }
+void OptimisationLayer::Grid3_YouhuasaixuanHeaderClick(int column) { resultHeaderClick(Grid3_Youhuasaixuan, column); }
 
-void MainWindow::cbt_YHsaveClick() { RequestSave(); }
+void OptimisationLayer::cbt_YHsaveClick() { emit saveRequested(); }
 
-void MainWindow::saveOptimisationList() {
+void OptimisationLayer::cbt_YHexportClick() {
+    if (shownList()) emit exportRequested();
+}
+
+const ResultList* OptimisationLayer::shownList(std::u16string* titleWord) const {
+    struct Shown {
+        QTableView* list;
+        std::u16string_view titleWord;
+    };
+    const Shown lists[] = {{Grid2_Youhuajieguo, u"嵌岩桩优化计算原始结果"},
+                           {Grid3_Youhuasaixuan, u"嵌岩桩优化计算筛选结果"}};
+    for (const Shown& shown : lists) {
+        const ResultList& rows = resultModel(shown.list).list();
+        if (shown.list->isHidden() || rows.empty()) continue;
+        if (titleWord) *titleWord = std::u16string(shown.titleWord);
+        return &rows;
+    }
+    return nullptr;
+}
+
+void OptimisationLayer::showRunAborted() {
+    app::setFontColour(lb_YHxingxi, app::kRed);
+    lb_YHxingxi->setText(QString::fromUtf16(optimisationMessages::runAborted));
+}
+
+bool OptimisationLayer::saveShownList(QString* writtenPath) {
     struct Target {
         QTableView* list;
         QString fileName;
@@ -102,18 +126,21 @@ void MainWindow::saveOptimisationList() {
         // Rows are numbered 1..N in the order on screen; a million-row list streams to disk.
         const ResultListLines lines(rows, target.titleWord,
                                     SummaryFooter(platform::timeText(m_state.clock(), QLocale()).toStdU16String()));
-        const auto outcome = app::runSave(*this, lb_YHxingxi, [&](platform::SaveControl& control) {
+        const auto outcome = app::runSave(*window(), lb_YHxingxi, [&](platform::SaveControl& control) {
             return platform::streamResultFile(target.fileName, platform::ResultFileKind::OptimisationTable, lines,
                                               &control);
         });
         if (!outcome.ok) {
             // Nothing was written over the old file; the button stays as it was. A save
             // the user stopped needs no message.
-            if (!outcome.stopped) platform::showErrorReport(this, outcome.error);
-            return;
+            if (!outcome.stopped) platform::showErrorReport(window(), outcome.error);
+            return false;
         }
         cbt_YHsave->setEnabled(false);
-        announceSaved(outcome.path);
-        return;
+        if (writtenPath) *writtenPath = outcome.path;
+        return true;
     }
+    return false;
 }
+
+}  // namespace pilecalc::app

@@ -12,24 +12,25 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "app/MainWindow.h"
+#include "app/OptimisationLayer.h"
 #include "app/OptimisationViews.h"
 #include "app/QcdChartWindow.h"
 #include "app/RangesGridDelegate.h"
+#include "app/RunState.h"
 
-using namespace pilecalc;
+namespace pilecalc::app {
 
-void MainWindow::cbt_YHchartClick() {
+void OptimisationLayer::cbt_YHchartClick() {
     if (!shownList()) return;
     // One chart at a time: a new click charts the list as it is now.
-    delete findChild<app::QcdChartWindow*>();
-    auto* chart = new app::QcdChartWindow([this](std::size_t row) { pickFromChart(row); }, this);
+    delete m_chart;
+    m_chart = new app::QcdChartWindow([this](std::size_t row) { pickFromChart(row); }, window());
     chartShownList();
-    chart->show();
+    m_chart->show();
 }
 
-void MainWindow::chartShownList() {
-    auto* chart = findChild<app::QcdChartWindow*>();
+void OptimisationLayer::chartShownList() {
+    QcdChartWindow* chart = m_chart;
     if (!chart) return;
     std::u16string titleWord;
     const ResultList* rows = shownList(&titleWord);
@@ -45,10 +46,9 @@ void MainWindow::chartShownList() {
                     filtered ? std::optional<FilterBounds>(m_filterBounds) : std::nullopt);
 }
 
-void MainWindow::resultListChanged() {
-    auto* chart = findChild<app::QcdChartWindow*>();
-    if (!chart) return;
-    chart->dropPoints();
+void OptimisationLayer::resultListChanged() {
+    if (!m_chart) return;
+    m_chart->dropPoints();
     if (m_chartRefreshPending) return;
     m_chartRefreshPending = true;
     QTimer::singleShot(0, this, [this] {
@@ -59,7 +59,7 @@ void MainWindow::resultListChanged() {
     });
 }
 
-void MainWindow::pickFromChart(std::size_t row) {
+void OptimisationLayer::pickFromChart(std::size_t row) {
     // Only the list the chart was drawn from, as it was then, can say which pile a point is.
     if (!m_chartedList || m_chartedList->isHidden() || app::resultModel(m_chartedList).revision() != m_chartedRevision)
         return;
@@ -68,3 +68,5 @@ void MainWindow::pickFromChart(std::size_t row) {
     else
         Grid2_YouhuajieguoCellDblClick(0, static_cast<int>(row));
 }
+
+}  // namespace pilecalc::app

@@ -47,6 +47,8 @@ ResultsViewer::ResultsViewer(RunState& state, QSize designSize, QWidget* parent)
     wire();
 }
 
+ResultsViewer::~ResultsViewer() { cutConnectionsFromChildren(); }
+
 void ResultsViewer::build() {
     ScaledLayer* L = this;
     lb_jisuanjieguo = makeLabel(L, L, "lb_jisuanjieguo", QRect(68, 24, 192, 33), text(u"计算结果"));

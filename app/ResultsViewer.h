@@ -23,6 +23,7 @@ class ResultsViewer final : public ScaledLayer {
     Q_OBJECT
   public:
     ResultsViewer(RunState& state, QSize designSize, QWidget* parent);
+    ~ResultsViewer() override;
 
     ViewerPage viewerPage() const { return m_page; }
 

@@ -8,6 +8,7 @@
 
 #include "app/FigureField.h"
 #include "app/MainWindow.h"
+#include "app/OptimisationLayer.h"
 #include "app/ResultsViewer.h"
 #include "app/ScaledLayer.h"
 
@@ -37,8 +38,8 @@ QLabel* noticeIn(pilecalc::app::ScaledLayer* layer, const char* name, const QRec
 }  // namespace
 
 void MainWindow::announceSaved(const QString& path) {
-    const bool list = !YouHuaFormLayer->isHidden();
-    QLabel* notice = list ? noticeIn(YouHuaFormLayer, "lb_YHsaveNotice", QRect(4, 544, 322, 30))
+    const bool list = !m_optimisation->isHidden();
+    QLabel* notice = list ? noticeIn(m_optimisation, "lb_YHsaveNotice", QRect(4, 544, 322, 30))
                           : noticeIn(m_viewer, "lb_saveNotice", QRect(4, 576, 322, 30));
     notice->setText(QStringLiteral("已保存：") + QDir::toNativeSeparators(path));
     notice->show();

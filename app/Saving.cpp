@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "app/MainWindow.h"
+#include "app/OptimisationLayer.h"
 #include "app/ResultsViewer.h"
 #include "platform/MessageDialog.h"
 
@@ -34,7 +35,8 @@ void MainWindow::SaveResultFiles(QObject*, const QStringList&, const std::vector
         return;
     }
     if (m_state.optimisationMode == pilecalc::app::OptimisationMode::On) {
-        saveOptimisationList();
+        QString written;
+        if (m_optimisation->saveShownList(&written)) announceSaved(written);
         return;
     }
 

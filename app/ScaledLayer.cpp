@@ -81,4 +81,8 @@ void ScaledLayer::relayout() {
     emit rescaled();
 }
 
+void ScaledLayer::cutConnectionsFromChildren() {
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 }  // namespace pilecalc::app

@@ -36,6 +36,10 @@ class ScaledLayer : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // For the destructors of the layers: the controls outlive a layer's own part by a
+    // moment (~QWidget deletes them), and a control that emits while it goes (an editor
+    // losing focus commits) must not reach a handler of the half-destroyed layer.
+    void cutConnectionsFromChildren();
 
   private:
     struct Placement {
