@@ -148,6 +148,7 @@ void OptimisationLayer::cbt_YHcomputeClick() {
     filtered.clear();
     Grid2_Youhuajieguo->show();
     Grid3_Youhuasaixuan->hide();
+    updateListActions();
     lb_YHxingxi->clear();
     m_state.optimisationMode = app::OptimisationMode::On;
 

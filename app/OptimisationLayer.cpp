@@ -55,7 +55,11 @@ void OptimisationLayer::createResultLists() {
     setUpResultList(Grid2_Youhuajieguo, this);
     setUpResultList(Grid3_Youhuasaixuan, this);
     for (QTableView* list : {Grid2_Youhuajieguo, Grid3_Youhuasaixuan})
-        connect(&app::resultModel(list), &ResultListModel::listChanged, this, [this] { resultListChanged(); });
+        connect(&app::resultModel(list), &ResultListModel::listChanged, this, [this] {
+            updateListActions();
+            resultListChanged();
+        });
+    updateListActions();
 
     // Accepted edits report their cell through the delegate (the same text accepted
     // again counts too); texts written into an editable cell through the model count as

@@ -89,6 +89,8 @@ class OptimisationLayer final : public ScaledLayer {
     void wire();
     void fillRangesGrid();
     void createResultLists();
+    // "导出" and "图示" are offered exactly while a list with rows is on screen.
+    void updateListActions();
     void pickBack(QTableView* list, int row);
     void resultHeaderClick(QTableView* list, int column);
     // The Qcd chart follows the list on screen (QcdChart.cpp): a change of either list

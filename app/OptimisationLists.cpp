@@ -44,6 +44,7 @@ void OptimisationLayer::cbt_YHsaixuanClick() {
     filtered.clear();
     Grid3_Youhuasaixuan->show();
     Grid2_Youhuajieguo->hide();
+    updateListActions();
     lb_YHxingxi->clear();
     // Always from the whole raw list, in its present order, even while it is hidden.
     m_filterBounds = bounds.bounds;
@@ -79,6 +80,12 @@ void OptimisationLayer::resultHeaderClick(QTableView* list, int column) {
 void OptimisationLayer::Grid2_YouhuajieguoHeaderClick(int column) { resultHeaderClick(Grid2_Youhuajieguo, column); }
 
 void OptimisationLayer::Grid3_YouhuasaixuanHeaderClick(int column) { resultHeaderClick(Grid3_Youhuasaixuan, column); }
+
+void OptimisationLayer::updateListActions() {
+    const bool listShown = shownList() != nullptr;
+    cbt_YHexport->setEnabled(listShown);
+    cbt_YHchart->setEnabled(listShown);
+}
 
 void OptimisationLayer::cbt_YHsaveClick() { emit saveRequested(); }
 

@@ -217,6 +217,39 @@ class OptimisationListTest : public QObject {
         QVERIFY(!ui(w()).cbt_YHsave->isEnabled());
     }
 
+    // "导出" and "图示" have nothing to work on without a list with rows on screen: they
+    // are offered exactly while one is shown, through every step that changes the lists.
+    void exportAndChartAreOfferedOnlyWithAListOnScreen() {
+        const auto offered = [this] {
+            const bool exportOn = ui(w()).cbt_YHexport->isEnabled();
+            const bool chartOn = ui(w()).cbt_YHchart->isEnabled();
+            return exportOn && chartOn ? QString("offered") : !exportOn && !chartOn ? QString("not offered") : "mixed";
+        };
+        w().cbt_YouHuaClick();
+        QCOMPARE(offered(), QString("not offered"));  // at start: no list at all
+
+        writeFilterBounds(w(), "0", "1");
+        ui(w()).cbt_YHsaixuan->click();  // an empty filtered list before any run
+        QCOMPARE(offered(), QString("not offered"));
+
+        runBatch(tiedRanges());
+        QCOMPARE(offered(), QString("offered"));
+
+        writeFilterBounds(w(), "1", "2");
+        ui(w()).cbt_YHsaixuan->click();  // no pile passes: the empty filtered list is shown
+        QCOMPARE(status(), QString("无满足条件桩，调整区间再筛选"));
+        QCOMPARE(offered(), QString("not offered"));
+
+        writeFilterBounds(w(), "0", "0");
+        ui(w()).cbt_YHsaixuan->click();  // no bounds: every pile passes
+        QCOMPARE(offered(), QString("offered"));
+
+        writeRanges(w(), {{"1000", "1000", "100"}, {"1.0d", "1.0d", "0.5d"}, {"-5", "-5", "1"}});
+        ui(w()).cbt_YHcompute->click();  // refused at its first pile: the raw list stays empty
+        QCOMPARE(ui(w()).Grid2_Youhuajieguo->model()->rowCount(), 0);
+        QCOMPARE(offered(), QString("not offered"));
+    }
+
     // A sorted raw list filters in its order; the states start again from none, and a
     // second filter run starts from the whole raw list, not from the last result.
     void filterFollowsTheRawOrder() {
