@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The calculator's one window. How a compute runs (cbt_computeClick -> runCompute):
-//   1. the six input controls (cbe_dd, cbe_hr, edt_frk, ckb_/cbe_zhongfenghua, cbe_Gamacr)
-//      -> pilecalc::readPileCase; a failed check colours its control, writes the status line
-//      lb_shuoming and the stop message on lb_YHxingxi, and ends the run silently;
-//   2. pilecalc::computePile -> PileResult; a result that is not finite is refused the same way;
-//   3. showPileResult: six output edits and two share labels at the mode of popbox_jingdu;
-//   4. only outside the optimisation layer, the record step: the pile goes into the run's
-//      record (reports/RunRecord: a summary table row and a calculation book block), the
-//      memos show the record's lines, cbt_View takes the place of cbt_compute.
-// The window only moves texts between controls and those functions; every figure is
-// computed in engine/ and every report line is built in reports/.
+// The calculator's one window: a shell around three layers, one shown at a time.
+//   MainLayer          (MainFormLayer)   inputs, outputs, the compute operation, the record step
+//   OptimisationLayer  (YouHuaFormLayer) ranges grid, batch run, result lists, Qcd chart
+//   ResultsViewer      (JieGuo_DocLayer) the calculation book and the summary table
+// Each layer builds and owns its controls and holds their handlers; the shell owns the
+// layers, the run state they share (app/RunState.h), the permission request before a
+// save, the print and export dialogs and the keys, and connects the layers through a few
+// named calls (connectLayers). The design's handler names stay public slots here and
+// forward to the layer concerned, so code that calls them keeps working.
 //
-// The implementation is split by layer: MainLayer.cpp (compute and display),
-// ChangeReactions.cpp (input edits), ResultsViewer.cpp and RecordStep.cpp (the two memos),
-// Saving.cpp (result files), MainLayerControls.cpp and OtherLayerControls.cpp (building
-// the controls) and Optimisation*.cpp (the optimisation layer).
+// How a compute runs: the inputs -> pilecalc::readPileCase -> pilecalc::computePile -> the
+// outputs at the precision of popbox_jingdu -> outside the optimisation mode, the record
+// step into the run's record, which the results viewer shows. The window only moves texts
+// between controls and those functions; every figure is computed in engine/ and every
+// report line is built in reports/.
 //
-// Every control carries its design name as objectName; tests and tools find them with
-// findChild. The window's state is private and typed; captions follow the state.
+// docs/architecture.md maps the folders, the libraries and the path of a compute, a batch
+// run and a save through the classes; docs/glossary.md explains the design's pinyin names
+// (cbt_YHsaixuan, Grid1_Youhuaxuanxiang, lb_shuoming, ...). Every control carries its
+// design name as objectName; tests and tools find them with findChild.
 
 #include <QDateTime>
 #include <QPointer>
