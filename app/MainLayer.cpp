@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <array>
 
 #include "app/FontColour.h"
 #include "app/RunState.h"
+#include "engine/ResultDisplay.h"
 
 namespace pilecalc::app {
 
@@ -126,16 +128,12 @@ void MainLayer::applyReading(const PileReading& reading) {
 }
 
 void MainLayer::showPileResult(const PileResult& result, PrecisionMode mode) {
-    const char16_t sep = decimalSeparator();
-    putText(edt_kesais, q(FormatFixed(result.zetaS, 7, 4, sep)));
-    putText(edt_kesaip, q(FormatFixed(result.zetaP, 7, 4, sep)));
-    putText(edt_Qrs, q(formatForce(result.Qcs, mode, sep)));
-    putText(edt_Qrp, q(formatForce(result.Qcp, mode, sep)));
-    putText(edt_Qrk, q(formatForce(result.Qck, mode, sep)));
-    putText(edt_ra, q(formatForce(result.Qcd, mode, sep)));
+    const std::array<ShownText, 8> texts = resultTexts(result, mode, decimalSeparator());
+    QLineEdit* const fields[] = {edt_kesais, edt_kesaip, edt_Qrs, edt_Qrp, edt_Qrk, edt_ra};
+    for (std::size_t i = 0; i < 6; ++i) putText(fields[i], q(texts[i].text));
     // With a reduction of 0 there is no share to show: the labels keep their plain captions.
-    putText(lb_Qrs, q(shareLabel(kSideShareCaption, result.sideShare, result.sharesDefined, mode, sep)));
-    putText(lb_Qrp, q(shareLabel(kEndShareCaption, result.endShare, result.sharesDefined, mode, sep)));
+    putText(lb_Qrs, q(texts[6].text));
+    putText(lb_Qrp, q(texts[7].text));
 }
 
 void MainLayer::cbt_JingDuClick() { popbox_jingdu->setVisible(popbox_jingdu->isHidden()); }

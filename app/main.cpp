@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
+#include "app/MemoFont.h"
 #include "app/ToolkitTranslations.h"
+#include "cli/CommandLine.h"
 
 namespace {
 
@@ -25,6 +27,10 @@ bool displayAvailable() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The command line runs without a window and without a display: decided before any
+    // QApplication exists.
+    if (pilecalc::cli::isCommandLine(argc, argv))
+        return pilecalc::cli::runCommandLine(argc, argv, {[] { return pilecalc::app::memoFont(12); }});
     if (!displayAvailable()) {
         std::fputs("pilecalc: no display found (DISPLAY and WAYLAND_DISPLAY are unset); cannot open the window.\n",
                    stderr);

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/ResultFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/DurableFile.h"
+#include "platform/XlsxWorkbook.h"
+
+namespace pilecalc::cli {
+namespace {
+
+void appendUtf8(std::string& out, std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;  // a lone surrogate has no UTF-8 form
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+std::u16string failedWrite(const QString& path, const QString& reason) {
+    return (QStringLiteral("无法写入“%1”：%2").arg(path, reason)).toStdU16String();
+}
+
+std::u16string writeWorkbookFile(const QString& path, const SheetTable& table) {
+    const std::string error = platform::writeWorkbook(QFile::encodeName(path).toStdString(), table);
+    return error.empty() ? std::u16string() : failedWrite(path, QString::fromStdString(error));
+}
+
+// Progress reported through a wrapper of the table's rows.
+SheetTable withProgress(SheetTable table, const RowProgress& progress) {
+    if (!progress) return table;
+    auto rows = table.row;
+    const std::size_t total = table.rowCount;
+    table.row = [rows, progress, total](std::size_t row, std::vector<SheetCell>& cells) {
+        rows(row, cells);
+        progress(row + 1, total);
+    };
+    return table;
+}
+
+std::u16string writeCsv(const QString& path, const schedule::ScheduleResults& results, const RowProgress& progress) {
+    platform::DurableFile file;
+    if (!file.open(path)) return failedWrite(path, file.errorString());
+    std::string buffer = "\xEF\xBB\xBF" + csvRecord(schedule::resultHeaders(*results.schedule)) + "\r\n";
+    constexpr std::size_t kChunk = 1 << 20;
+    const std::size_t total = results.outcomes.size();
+    for (std::size_t row = 0; row < total; ++row) {
+        buffer += csvRecord(schedule::resultRowTexts(results, row));
+        buffer += "\r\n";
+        if (buffer.size() >= kChunk) {
+            if (!file.write(buffer.data(), buffer.size())) return failedWrite(path, file.errorString());
+            buffer.clear();
+        }
+        if (progress) progress(row + 1, total);
+    }
+    if (!file.write(buffer.data(), buffer.size()) || !file.commit()) return failedWrite(path, file.errorString());
+    return {};
+}
+
+bool hasSuffix(const QString& path, const char* suffix) {
+    return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::string csvRecord(const std::vector<std::u16string>& fields) {
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ',';
+        const std::u16string& f = fields[i];
+        if (f.find_first_of(u",\"\r\n") == std::u16string::npos) {
+            appendUtf8(out, f);
+            continue;
+        }
+        out += '"';
+        std::size_t start = 0;
+        for (std::size_t q = f.find(u'"'); q != std::u16string::npos; q = f.find(u'"', start)) {
+            appendUtf8(out, std::u16string_view(f).substr(start, q + 1 - start));
+            out += '"';
+            start = q + 1;
+        }
+        appendUtf8(out, std::u16string_view(f).substr(start));
+        out += '"';
+    }
+    return out;
+}
+
+std::u16string writeResultsFile(const QString& path, const schedule::ScheduleResults& results,
+                                const RowProgress& progress) {
+    if (hasSuffix(path, "xlsx"))
+        return writeWorkbookFile(path, withProgress(schedule::resultsSheet(results), progress));
+    if (hasSuffix(path, "csv")) return writeCsv(path, results, progress);
+    return failedWrite(path, QStringLiteral("结果文件应为 .xlsx 或 .csv"));
+}
+
+std::u16string writeScheduleTemplate(const QString& path) { return writeWorkbookFile(path, schedule::templateSheet()); }
+
+}  // namespace pilecalc::cli
