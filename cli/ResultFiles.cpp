@@ -6,6 +6,7 @@
 
 #include "platform/DurableFile.h"
 #include "platform/XlsxWorkbook.h"
+#include "schedule/CsvReading.h"
 
 namespace pilecalc::cli {
 namespace {
@@ -61,11 +62,13 @@ SheetTable withProgress(SheetTable table, const RowProgress& progress) {
 std::u16string writeCsv(const QString& path, const schedule::ScheduleResults& results, const RowProgress& progress) {
     platform::DurableFile file;
     if (!file.open(path)) return failedWrite(path, file.errorString());
-    std::string buffer = "\xEF\xBB\xBF" + csvRecord(schedule::resultHeaders(*results.schedule)) + "\r\n";
+    std::string buffer = "\xEF\xBB\xBF";
+    appendUtf8(buffer, schedule::csvRecord(schedule::resultHeaders(*results.schedule)));
+    buffer += "\r\n";
     constexpr std::size_t kChunk = 1 << 20;
     const std::size_t total = results.outcomes.size();
     for (std::size_t row = 0; row < total; ++row) {
-        buffer += csvRecord(schedule::resultRowTexts(results, row));
+        appendUtf8(buffer, schedule::csvRecord(schedule::resultRowTexts(results, row)));
         buffer += "\r\n";
         if (buffer.size() >= kChunk) {
             if (!file.write(buffer.data(), buffer.size())) return failedWrite(path, file.errorString());
@@ -82,28 +85,6 @@ bool hasSuffix(const QString& path, const char* suffix) {
 }
 
 }  // namespace
-
-std::string csvRecord(const std::vector<std::u16string>& fields) {
-    std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += ',';
-        const std::u16string& f = fields[i];
-        if (f.find_first_of(u",\"\r\n") == std::u16string::npos) {
-            appendUtf8(out, f);
-            continue;
-        }
-        out += '"';
-        std::size_t start = 0;
-        for (std::size_t q = f.find(u'"'); q != std::u16string::npos; q = f.find(u'"', start)) {
-            appendUtf8(out, std::u16string_view(f).substr(start, q + 1 - start));
-            out += '"';
-            start = q + 1;
-        }
-        appendUtf8(out, std::u16string_view(f).substr(start));
-        out += '"';
-    }
-    return out;
-}
 
 std::u16string writeResultsFile(const QString& path, const schedule::ScheduleResults& results,
                                 const RowProgress& progress) {

@@ -29,7 +29,4 @@ std::u16string writeResultsFile(const QString& path, const schedule::ScheduleRes
 // The template workbook (.xlsx) the window offers: header row and one example pile.
 std::u16string writeScheduleTemplate(const QString& path);
 
-// One CSV record (no line end) of the texts.
-std::string csvRecord(const std::vector<std::u16string>& fields);
-
 }  // namespace pilecalc::cli

@@ -121,4 +121,23 @@ SheetRows parseCsv(std::u16string_view text) {
     return rows;
 }
 
+std::u16string csvRecord(const std::vector<std::u16string>& fields) {
+    std::u16string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += u',';
+        const std::u16string& f = fields[i];
+        if (f.find_first_of(u",\"\r\n") == std::u16string::npos) {
+            out += f;
+            continue;
+        }
+        out += u'"';
+        for (const char16_t c : f) {
+            if (c == u'"') out += u'"';
+            out += c;
+        }
+        out += u'"';
+    }
+    return out;
+}
+
 }  // namespace pilecalc::schedule

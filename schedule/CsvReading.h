@@ -7,6 +7,7 @@
 // UTF-8 is UTF-8, anything else is read as GB18030 (which contains GBK and GB2312).
 #include <QByteArray>
 #include <string>
+#include <vector>
 
 #include "schedule/SheetCells.h"
 
@@ -30,5 +31,9 @@ DecodedText decodeCsvBytes(const QByteArray& bytes);
 // empty field an empty cell); a record that holds nothing is kept as a blank row so
 // the row numbers stay those of the file.
 SheetRows parseCsv(std::u16string_view text);
+
+// One record (no line end) that parseCsv reads back as these fields: a field holding a
+// comma, a quote or a line break is quoted, its quotes doubled.
+std::u16string csvRecord(const std::vector<std::u16string>& fields);
 
 }  // namespace pilecalc::schedule
