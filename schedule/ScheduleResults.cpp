@@ -3,13 +3,17 @@
 
 #include "engine/ResultDisplay.h"
 #include "reports/ReportFormat.h"
-#include "reports/SummaryTable.h"
 
 namespace pilecalc::schedule {
 namespace {
 
-// The summary table's field that shows hr/d (the window's table and book show it so).
-constexpr std::size_t kRatioField = 7;
+// The share between a label's brackets, "侧阻力Qcs(kN) [ 28% ]" -> "28%"; empty when the
+// label is the plain caption (no share exists).
+std::u16string shareOfLabel(const std::u16string& label) {
+    const auto open = label.find(u" [ ");
+    if (open == std::u16string::npos || !label.ends_with(u" ]")) return {};
+    return label.substr(open + 3, label.size() - 2 - (open + 3));
+}
 
 }  // namespace
 
@@ -72,14 +76,12 @@ std::vector<std::u16string> resultRowTexts(const ScheduleResults& results, std::
     const PileResult& r = outcome.result;
     const char16_t sep = results.decimalSeparator;
     const std::array<ShownText, 8> shown = resultTexts(r, results.mode, sep);
-    const TypedInputs typed{row.inputs.d, row.inputs.hr, row.inputs.gammaCR};
-    const int decimals = decimalsOf(results.mode);
     texts.push_back(r.hardness);
-    texts.push_back(SummaryFields(outcome.pileNumber, typed, row.reading.pile, r, results.mode, sep)[kRatioField]);
+    // hr/d as the summary table and the book show it.
+    texts.push_back(FormatFixed(r.ratio, reportformat::kInputPrecision, 2, sep));
     for (std::size_t i = 0; i < 5; ++i) texts.push_back(shown[i].text);  // ζs, ζp, Qcs, Qcp, Qck
-    // The shares as the labels show them between their brackets.
-    texts.push_back(reportformat::share(r.sideShare, r.sharesDefined, decimals, sep));
-    texts.push_back(reportformat::share(r.endShare, r.sharesDefined, decimals, sep));
+    texts.push_back(shareOfLabel(shown[6].text));
+    texts.push_back(shareOfLabel(shown[7].text));
     texts.push_back(shown[5].text);  // Qcd
     texts.emplace_back();
     return texts;

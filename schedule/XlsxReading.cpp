@@ -4,9 +4,11 @@
 #include <unzip.h>
 
 #include <QFile>
-#include <QXmlStreamReader>
 #include <charconv>
+#include <cmath>
 #include <optional>
+#include <pugixml.hpp>
+#include <string_view>
 
 namespace pilecalc::schedule {
 namespace {
@@ -19,6 +21,9 @@ constexpr int kMaxRows = 1048576;
 constexpr std::uint64_t kMaxPartBytes = 1024ull * 1024 * 1024;
 
 const std::u16string kBroken = u"工作簿已损坏，无法读取";
+
+// A broken sheet gives no rows at all: half a schedule must not pass for the whole.
+XlsxSheet brokenSheet() { return {{}, kBroken}; }
 
 class ZipArchive {
   public:
@@ -58,19 +63,19 @@ class ZipArchive {
 };
 
 // "B12" -> column 1 (0-based) and row 12; false when it is no cell reference.
-bool parseReference(QStringView ref, int* column, int* row) {
+bool parseReference(std::string_view ref, int* column, int* row) {
     int c = 0;
-    qsizetype i = 0;
-    while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z') {
-        c = c * 26 + (ref[i].unicode() - u'A' + 1);
+    std::size_t i = 0;
+    while (i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z') {
+        c = c * 26 + (ref[i] - 'A' + 1);
         if (c > kMaxColumns) return false;
         ++i;
     }
     if (i == 0 || i == ref.size()) return false;
     int r = 0;
     for (; i < ref.size(); ++i) {
-        if (ref[i] < u'0' || ref[i] > u'9') return false;
-        r = r * 10 + (ref[i].unicode() - u'0');
+        if (ref[i] < '0' || ref[i] > '9') return false;
+        r = r * 10 + (ref[i] - '0');
         if (r > kMaxRows) return false;
     }
     if (r == 0) return false;
@@ -79,33 +84,90 @@ bool parseReference(QStringView ref, int* column, int* row) {
     return true;
 }
 
-std::optional<double> parseNumber(const QString& text) {
-    const QByteArray bytes = text.trimmed().toLatin1();
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    text = trimmed(text);
     double value = 0.0;
-    const char* end = bytes.constData() + bytes.size();
-    const auto [ptr, ec] = std::from_chars(bytes.constData(), end, value);
-    if (ec != std::errc() || ptr != end || bytes.isEmpty()) return std::nullopt;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // Excel writes no infinity or NaN; such a text is a broken file, not a number.
+    if (ec != std::errc() || ptr != text.data() + text.size() || text.empty() || !std::isfinite(value))
+        return std::nullopt;
     return value;
+}
+
+std::optional<unsigned long long> parseIndex(std::string_view text) {
+    text = trimmed(text);
+    unsigned long long value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::u16string utf16(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU16String();
+}
+
+// An element's name without its namespace prefix: "x:row" and "row" are the same element.
+std::string_view localName(const pugi::xml_node& node) {
+    const std::string_view name = node.name();
+    const auto colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+std::string_view localName(const pugi::xml_attribute& attribute) {
+    const std::string_view name = attribute.name();
+    const auto colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_attribute attributeNamed(const pugi::xml_node& node, std::string_view name) {
+    for (const pugi::xml_attribute a : node.attributes()) {
+        if (localName(a) == name) return a;
+    }
+    return {};
+}
+
+pugi::xml_node childNamed(const pugi::xml_node& node, std::string_view name) {
+    for (const pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element && localName(child) == name) return child;
+    }
+    return {};
+}
+
+// The text of an element: its character data, CDATA included.
+std::string elementText(const pugi::xml_node& node) {
+    std::string text;
+    for (const pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    }
+    return text;
 }
 
 // The text of a string item: its own <t>, or the <t> of each rich-text run; the
 // phonetic guide (<rPh>) is not part of the text.
-QString stringItem(QXmlStreamReader& xml) {
-    const QString element = xml.name().toString();
-    QString text;
-    int phonetic = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == u"rPh") ++phonetic;
-            if (xml.name() == u"t" && phonetic == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        } else if (xml.isEndElement()) {
-            if (xml.name() == u"rPh") --phonetic;
-            if (xml.name() == element) break;
+std::string stringItem(const pugi::xml_node& item) {
+    std::string text;
+    for (const pugi::xml_node child : item.children()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view name = localName(child);
+        if (name == "t") {
+            text += elementText(child);
+        } else if (name == "r") {
+            if (const pugi::xml_node t = childNamed(child, "t")) text += elementText(t);
         }
     }
     return text;
+}
+
+// Whitespace-only text is kept where it is an element's only content (a cell of one blank).
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+bool parse(pugi::xml_document& document, const QByteArray& bytes) {
+    return document.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()), kParseOptions);
 }
 
 // The first sheet's part: the first <sheet> of the workbook, through its relationship.
@@ -113,20 +175,16 @@ QString firstSheetPart(ZipArchive& zip) {
     const QString fallback = QStringLiteral("xl/worksheets/sheet1.xml");
     const auto workbook = zip.part(QStringLiteral("xl/workbook.xml"));
     const auto rels = zip.part(QStringLiteral("xl/_rels/workbook.xml.rels"));
-    if (!workbook || !rels) return fallback;
-    QString id;
-    for (QXmlStreamReader xml(*workbook); !xml.atEnd() && id.isEmpty();) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet") {
-            for (const QXmlStreamAttribute& a : xml.attributes()) {
-                if (a.name() == u"id") id = a.value().toString();  // r:id, whatever the prefix
-            }
-        }
-    }
-    if (id.isEmpty()) return fallback;
-    for (QXmlStreamReader xml(*rels); !xml.atEnd();) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship") continue;
-        if (xml.attributes().value(QLatin1String("Id")) != id) continue;
-        QString target = xml.attributes().value(QLatin1String("Target")).toString();
+    pugi::xml_document book;
+    pugi::xml_document relations;
+    if (!workbook || !rels || !parse(book, *workbook) || !parse(relations, *rels)) return fallback;
+    const pugi::xml_node sheets = childNamed(childNamed(book, "workbook"), "sheets");
+    const pugi::xml_node first = childNamed(sheets, "sheet");
+    const std::string_view id = attributeNamed(first, "id").value();  // r:id, whatever the prefix
+    if (id.empty()) return fallback;
+    for (const pugi::xml_node r : childNamed(relations, "Relationships").children()) {
+        if (localName(r) != "Relationship" || attributeNamed(r, "Id").value() != id) continue;
+        QString target = QString::fromUtf8(attributeNamed(r, "Target").value());
         if (target.startsWith(u'/')) return target.mid(1);
         while (target.startsWith(QLatin1String("./"))) target = target.mid(2);
         return QStringLiteral("xl/") + target;
@@ -138,113 +196,81 @@ QString firstSheetPart(ZipArchive& zip) {
 
 std::vector<std::u16string> readSharedStrings(const QByteArray& bytes) {
     std::vector<std::u16string> strings;
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings.push_back(stringItem(xml).toStdU16String());
+    pugi::xml_document document;
+    if (!parse(document, bytes)) return strings;
+    for (const pugi::xml_node item : childNamed(document, "sst").children()) {
+        if (item.type() == pugi::node_element && localName(item) == "si") strings.push_back(utf16(stringItem(item)));
     }
     return strings;
 }
 
 XlsxSheet readSheetXml(const QByteArray& bytes, const std::vector<std::u16string>& sharedStrings) {
     XlsxSheet sheet;
-    QXmlStreamReader xml(bytes);
+    pugi::xml_document document;
+    if (!parse(document, bytes)) return brokenSheet();
+    const pugi::xml_node data = childNamed(childNamed(document, "worksheet"), "sheetData");
     int nextRow = 1;
-    SheetRow* row = nullptr;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() == u"row") {
-            int number = nextRow;
-            bool ok = false;
-            const int given = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-            if (ok) number = given;
-            // Rows come in ascending order; a file that goes back or past Excel's last row is broken.
-            if (number < nextRow || number > kMaxRows) {
-                sheet.error = kBroken;
-                return sheet;
-            }
-            sheet.rows.push_back(SheetRow{number, {}});
-            row = &sheet.rows.back();
-            nextRow = number + 1;
-            continue;
+    for (const pugi::xml_node rowNode : data.children()) {
+        if (rowNode.type() != pugi::node_element || localName(rowNode) != "row") continue;
+        int number = nextRow;
+        if (const pugi::xml_attribute r = attributeNamed(rowNode, "r")) {
+            const auto given = parseIndex(r.value());
+            if (!given || *given > static_cast<unsigned long long>(kMaxRows)) return brokenSheet();
+            number = static_cast<int>(*given);
         }
-        if (xml.name() != u"c" || !row) continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        int column = static_cast<int>(row->cells.size());
-        if (attributes.hasAttribute(QLatin1String("r"))) {
-            int refRow = 0;
-            if (!parseReference(attributes.value(QLatin1String("r")), &column, &refRow) || refRow != row->number ||
-                column < static_cast<int>(row->cells.size())) {
-                sheet.error = kBroken;
-                return sheet;
+        // Rows come in ascending order; a file that goes back or past Excel's last row is broken.
+        if (number < nextRow || number > kMaxRows) return brokenSheet();
+        SheetRow& row = sheet.rows.emplace_back(SheetRow{number, {}});
+        nextRow = number + 1;
+        for (const pugi::xml_node c : rowNode.children()) {
+            if (c.type() != pugi::node_element || localName(c) != "c") continue;
+            int column = static_cast<int>(row.cells.size());
+            if (const pugi::xml_attribute ref = attributeNamed(c, "r")) {
+                int refRow = 0;
+                if (!parseReference(ref.value(), &column, &refRow) || refRow != row.number ||
+                    column < static_cast<int>(row.cells.size()))
+                    return brokenSheet();
             }
+            if (static_cast<int>(row.cells.size()) >= kMaxColumns) return brokenSheet();
+            const std::string_view type = attributeNamed(c, "t").value();
+            const pugi::xml_node v = childNamed(c, "v");
+            const pugi::xml_node f = childNamed(c, "f");
+            const pugi::xml_node is = childNamed(c, "is");
+            const std::string value = v ? elementText(v) : std::string();
+            InputCell cell;
+            using Kind = InputCell::Kind;
+            if (type == "inlineStr" && is) {
+                cell.kind = Kind::Text;
+                cell.text = utf16(stringItem(is));
+            } else if (f && !v) {
+                cell.kind = Kind::Bad;
+                cell.text = u"=" + utf16(elementText(f));
+            } else if (!v) {
+                cell.kind = Kind::Empty;  // a styled cell without content
+            } else if (type == "s") {
+                const auto index = parseIndex(value);
+                if (!index || *index >= sharedStrings.size()) return brokenSheet();
+                cell.kind = Kind::Text;
+                cell.text = sharedStrings[*index];
+            } else if (type == "str" || type == "inlineStr") {
+                cell.kind = Kind::Text;
+                cell.text = utf16(value);
+            } else if (type == "b") {
+                cell.kind = Kind::Boolean;
+                cell.text = trimmed(value) == "1" ? u"TRUE" : u"FALSE";
+            } else if (type == "e") {
+                cell.kind = Kind::Bad;
+                cell.text = utf16(value);
+            } else {
+                const auto number = parseNumber(value);
+                if (!number) return brokenSheet();
+                cell.kind = Kind::Number;
+                cell.number = *number;
+            }
+            if (cell.kind == Kind::Text && cell.text.empty()) cell.kind = Kind::Empty;
+            row.cells.resize(static_cast<std::size_t>(column));
+            row.cells.push_back(std::move(cell));
         }
-        const QString type = attributes.value(QLatin1String("t")).toString();
-        QString value;
-        QString formula;
-        QString inlineText;
-        bool hasValue = false;
-        bool hasFormula = false;
-        bool hasInline = false;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement() && xml.name() == u"c") break;
-            if (!xml.isStartElement()) continue;
-            if (xml.name() == u"v") {
-                value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                hasValue = true;
-            } else if (xml.name() == u"f") {
-                formula = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                hasFormula = true;
-            } else if (xml.name() == u"is") {
-                inlineText = stringItem(xml);
-                hasInline = true;
-            }
-        }
-        InputCell cell;
-        using Kind = InputCell::Kind;
-        if (type == u"inlineStr" && hasInline) {
-            cell.kind = Kind::Text;
-            cell.text = inlineText.toStdU16String();
-        } else if (hasFormula && !hasValue) {
-            cell.kind = Kind::Bad;
-            cell.text = (QStringLiteral("=") + formula).toStdU16String();
-        } else if (!hasValue) {
-            cell.kind = Kind::Empty;  // a styled cell without content
-        } else if (type == u"s") {
-            bool ok = false;
-            const qulonglong index = value.trimmed().toULongLong(&ok);
-            if (!ok || index >= sharedStrings.size()) {
-                sheet.error = kBroken;
-                return sheet;
-            }
-            cell.kind = Kind::Text;
-            cell.text = sharedStrings[index];
-        } else if (type == u"str" || type == u"inlineStr") {
-            cell.kind = Kind::Text;
-            cell.text = value.toStdU16String();
-        } else if (type == u"b") {
-            cell.kind = Kind::Boolean;
-            cell.text = value.trimmed() == u"1" ? u"TRUE" : u"FALSE";
-        } else if (type == u"e") {
-            cell.kind = Kind::Bad;
-            cell.text = value.toStdU16String();
-        } else {
-            const auto number = parseNumber(value);
-            if (!number) {
-                sheet.error = kBroken;
-                return sheet;
-            }
-            cell.kind = Kind::Number;
-            cell.number = *number;
-        }
-        if (cell.kind == Kind::Text && cell.text.empty()) cell.kind = Kind::Empty;
-        row->cells.resize(static_cast<std::size_t>(column));
-        row->cells.push_back(std::move(cell));
-    }
-    if (xml.hasError()) {
-        sheet.rows.clear();
-        sheet.error = kBroken;
     }
     return sheet;
 }

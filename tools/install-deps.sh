@@ -20,8 +20,8 @@ packages=(
   libqrencode-dev
   # The workbooks and the Qcd chart; Qt Charts' CMake files need Qt OpenGL's.
   libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
-  # Pile schedules: the workbook's zip archive.
-  libminizip-dev
+  # Pile schedules: the workbook's zip archive and its XML.
+  libminizip-dev libpugixml-dev
   python3-openpyxl poppler-utils
 )
 # The exports' tests read the workbooks back with openpyxl and the PDFs with
@@ -37,7 +37,7 @@ package_packages=(dpkg-dev file fakeroot lintian desktop-file-utils appstream qt
 windows_packages=(g++-mingw-w64-x86-64-posix googletest wine64 locales)
 # make fuzz: clang with its libFuzzer and sanitizer runtimes (the core only, no Qt).
 # The schedule reader's target also needs Qt Core and minizip.
-fuzz_packages=(cmake make ninja-build clang libclang-rt-14-dev pkg-config qt6-base-dev libminizip-dev)
+fuzz_packages=(cmake make ninja-build clang libclang-rt-14-dev pkg-config qt6-base-dev libminizip-dev libpugixml-dev)
 # make format-check: Debian 12's clang-format (14), the version the tree is formatted with.
 format_packages=(clang-format git)
 
