@@ -5,10 +5,12 @@
 // message, and a computed row must show the window's texts.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <array>
 
+#include "cli/ResultFiles.h"
 #include "engine/ResultDisplay.h"
 #include "schedule/CsvReading.h"
 #include "schedule/Schedule.h"
@@ -512,6 +514,38 @@ TEST(ScheduleLocale, CommaLocaleReadsTheDepthAsTheWindowDoes) {
     EXPECT_TRUE(results.outcomes[1].computed);
     EXPECT_TRUE(results.outcomes[2].computed);
     EXPECT_EQ(resultRowTexts(results, 2)[5], u"1,50");  // hr/d with the locale's comma
+}
+
+}  // namespace
+
+namespace {
+
+// The template the window offers: written by libxlsxwriter, read back by the reader,
+// its example pile is the window's start pile.
+TEST(ScheduleTemplate, TemplateReadsBackAsTheStartPile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("桩位表模板.xlsx");
+    ASSERT_EQ(pilecalc::cli::writeScheduleTemplate(path), u"");
+    const Schedule schedule = readScheduleFile(path, u'.');
+    ASSERT_TRUE(schedule.ok()) << toUtf8(schedule.error);
+    ASSERT_EQ(schedule.rows.size(), 1u);
+    std::vector<ColumnRole> roles;
+    for (const ScheduleColumn& c : schedule.columns) roles.push_back(c.role);
+    EXPECT_EQ(roles, (std::vector<ColumnRole>{ColumnRole::Pile, ColumnRole::D, ColumnRole::Hr, ColumnRole::Frk,
+                                              ColumnRole::Reduction, ColumnRole::Gamma, ColumnRole::Other}));
+    const ScheduleRow& row = schedule.rows[0];
+    EXPECT_EQ(row.rowNumber, 2);
+    EXPECT_EQ(row.name, u"ZH1");
+    EXPECT_EQ(row.inputs.d, u"1000");
+    EXPECT_EQ(row.inputs.hr, u"1.0d");
+    EXPECT_EQ(row.inputs.reduction, u"0.7");
+    EXPECT_EQ(row.inputs.gammaCR, u"1.8");
+    const ScheduleResults results = computeSchedule(schedule, kStartPrecision, u'.');
+    EXPECT_EQ(resultRowTexts(results, 0)[16], u"7636");
+    // Written again over itself: the safe replacement leaves one file, no temporary one.
+    ASSERT_EQ(pilecalc::cli::writeScheduleTemplate(path), u"");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_NE(pilecalc::cli::writeScheduleTemplate(folder.filePath("no/such/folder/t.xlsx")), u"");
 }
 
 }  // namespace
