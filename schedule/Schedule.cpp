@@ -119,6 +119,11 @@ Schedule readSchedule(const SheetRows& rows, char16_t sep) {
         }
     }
 
+    // A value right of the last named column is carried too, under an empty header:
+    // nothing a row holds is dropped.
+    for (std::size_t i = first + 1; i < rows.size(); ++i) {
+        while (schedule.columns.size() < rows[i].cells.size()) schedule.columns.push_back({});
+    }
     const std::size_t width = schedule.columns.size();
     for (std::size_t i = first + 1; i < rows.size(); ++i) {
         const SheetRow& source = rows[i];
@@ -126,7 +131,6 @@ Schedule readSchedule(const SheetRows& rows, char16_t sep) {
         ScheduleRow row;
         row.rowNumber = source.number;
         row.cells = source.cells;
-        // Cells beyond the named columns have no header to carry them under.
         row.cells.resize(width);
         const auto cellOf = [&](ColumnRole role) -> const InputCell* {
             const int c = columnOf[static_cast<std::size_t>(role)];

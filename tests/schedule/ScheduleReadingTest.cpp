@@ -481,6 +481,13 @@ TEST(ScheduleColumns, HeadersAndWholeScheduleFailures) {
     EXPECT_EQ(resultRowTexts(numbered, 0).front(), u"ZH1");
     EXPECT_EQ(resultRowTexts(numbered, 1).front(), u"");
     EXPECT_EQ(resultRowTexts(numbered, 2).front(), u"ZH2");
+
+    // A value right of the last named column is kept under an empty header.
+    const Schedule wide = readSchedule(parseCsv(u"d,hr,frk\n1000,1.0d,25,,外\n"), u'.');
+    ASSERT_EQ(wide.columns.size(), 5u);
+    EXPECT_EQ(wide.columns[4].header, u"");
+    const ScheduleResults carried = computeSchedule(wide, kStartPrecision, u'.');
+    EXPECT_EQ(resultRowTexts(carried, 0)[5], u"外");
 }
 
 // What cannot be read at all is said, not guessed.
