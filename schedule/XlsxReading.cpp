@@ -252,7 +252,9 @@ XlsxSheet readSheetXml(const QByteArray& bytes, const std::vector<std::u16string
                 if (!index || *index >= sharedStrings.size()) return brokenSheet();
                 cell.kind = Kind::Text;
                 cell.text = sharedStrings[*index];
-            } else if (type == "str" || type == "inlineStr") {
+            } else if (!type.empty() && type != "n" && type != "b" && type != "e") {
+                // "str" (a formula's text), an inline string saved as <v>, an ISO date ("d"):
+                // the text as saved.
                 cell.kind = Kind::Text;
                 cell.text = utf16(value);
             } else if (type == "b") {
