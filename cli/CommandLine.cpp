@@ -298,7 +298,7 @@ int runPile(const Options& o) {
         return kExitCannotRun;
     }
     const schedule::ScheduleRow& row = schedule.rows.front();
-    const schedule::RowOutcome outcome = schedule::computeRow(row, o.mode);
+    const schedule::RowOutcome outcome = schedule::computeRow(row);
     const QString status = outcome.computed ? q(passedStatusText(row.reading)) : q(outcome.status);
 
     if (o.json) {

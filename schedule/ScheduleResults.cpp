@@ -17,7 +17,7 @@ std::u16string shareOfLabel(const std::u16string& label) {
 
 }  // namespace
 
-RowOutcome computeRow(const ScheduleRow& row, PrecisionMode) {
+RowOutcome computeRow(const ScheduleRow& row) {
     RowOutcome out;
     if (!row.ok()) {
         out.status = row.failure;
@@ -40,7 +40,7 @@ ScheduleResults computeSchedule(const Schedule& schedule, PrecisionMode mode, ch
     results.decimalSeparator = sep;
     results.outcomes.reserve(schedule.rows.size());
     for (const ScheduleRow& row : schedule.rows) {
-        RowOutcome outcome = computeRow(row, mode);
+        RowOutcome outcome = computeRow(row);
         if (outcome.computed) {
             outcome.pileNumber = ++results.computedCount;
         } else {

@@ -38,7 +38,7 @@ inline constexpr const char16_t* kResultHeaders[] = {u"岩石坚硬程度", u"hr
                                                      u"端阻占比",     u"Qcd(kN)", u"状态"};
 
 // Computes one checked row.
-RowOutcome computeRow(const ScheduleRow& row, PrecisionMode mode);
+RowOutcome computeRow(const ScheduleRow& row);
 
 ScheduleResults computeSchedule(const Schedule& schedule, PrecisionMode mode, char16_t decimalSeparator);
 
