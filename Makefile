@@ -118,7 +118,9 @@ sanitize: deps
 # never by a function of this project.
 TSAN_DIR ?= build-tsan
 TSAN_FLAGS := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
-TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
+# die_after_fork=0: the export tests read their PDFs back with pdftotext (a fork from a
+# process that has threads), which TSan otherwise refuses outright.
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
 # ctest -R: the platform tests (file writers, workbooks) and the window's save and export classes.
 TSAN_TESTS ?= ^(ResultFiles|StreamFailure|DurableFileTest|Limits/FullDiskSave|Cases/SaveFailure|XlsxWorkbook|\
   LineStream|Codesets|SaveTest|SaveNoticeTest|ExportTest|ListFileTest|LeaveTest|QcdChartTest)
