@@ -196,6 +196,26 @@ TEST_F(FailedReplacement, missingFolderIsReportedWithTheSystemsError) {
 }
 
 #ifndef _WIN32
+class Links : public test::ScratchFolder {};
+
+// A link to a link to the result file: the file at the end is replaced, both links stay.
+TEST_F(Links, chainIsFollowedToTheFileAndTheLinksStay) {
+    const fs::path real = folder() / fs::path(u8"真实.txt");
+    const fs::path first = folder() / fs::path(u8"链接一.txt");
+    const fs::path second = folder() / fs::path(u8"链接二.txt");
+    ASSERT_TRUE(writeAll(real, "old"));
+    fs::create_symlink(real.filename(), first);  // relative, as ln -s writes it
+    fs::create_symlink(first, second);
+    FileReplacement file;
+    ASSERT_TRUE(file.open(second));
+    EXPECT_EQ(file.target(), real);
+    ASSERT_TRUE(file.write("new", 3));
+    ASSERT_TRUE(file.commit());
+    EXPECT_TRUE(fs::is_symlink(first));
+    EXPECT_TRUE(fs::is_symlink(second));
+    EXPECT_EQ(readAll(real), "new");
+}
+
 // A file-size limit (with SIGXFSZ ignored) makes a write fail as a full disk does: the
 // earlier file stays byte for byte, the error is the system's, nothing is left behind.
 TEST_F(FailedReplacement, failedWriteKeepsTheEarlierFile) {
