@@ -80,9 +80,10 @@ package: program
 	@ls pilecalc_*.deb
 	@lintian --fail-on error pilecalc_*.deb
 
-# The core (engine, reports, optimisation) and the Windows code page unit,
-# cross-compiled with MinGW-w64 and run with their tests under Wine, the code
-# page tests once in a Chinese and once in a western locale.
+# The core (engine, reports, optimisation) and the Qt-free operating-system
+# units (code page, safe file replacement, documents folder), cross-compiled
+# with MinGW-w64 and run with their tests under Wine, the code page and file
+# tests once in a Chinese and once in a western locale.
 WINDOWS_BUILD_DIR ?= build-windows
 windows-check:
 	@tools/install-deps.sh windows

@@ -24,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ErrorReport.h"
+#include "platform/NativePath.h"
 #include "platform/PdfReport.h"
 #include "platform/XlsxWorkbook.h"
 #include "reports/SheetTable.h"
@@ -68,7 +69,7 @@ QString workbook(QWidget& window, QLabel* status, const QString& path, const She
     const platform::SaveOutcome outcome = app::runSave(window, status, [&](platform::SaveControl& control) {
         platform::SaveOutcome done;
         const std::string error =
-            platform::writeWorkbook(QFile::encodeName(path).toStdString(), table, platform::kXlsxSheetRows, &control);
+            platform::writeWorkbook(platform::nativePath(path), table, platform::kXlsxSheetRows, &control);
         done.ok = error.empty();
         done.stopped = control.stop;
         done.error = QString::fromStdString(error);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <system_error>
+#include <optional>
 #include <vector>
 
+#include "platform/NativePath.h"
+#include "platform/os/FileReplacement.h"
+#include "platform/os/NarrowName.h"
 #include "reports/TextColumns.h"
 
 namespace pilecalc::platform {
@@ -45,12 +47,14 @@ std::string utf8(std::u16string_view text) {
 
 class Workbook {
   public:
-    explicit Workbook(const std::string& path) {
+    // name and temporaryFolder (empty: the system's) as fopen takes them.
+    Workbook(const std::string& name, const std::string& temporaryFolder) : m_temporaryFolder(temporaryFolder) {
         lxw_workbook_options options{};
         // Rows go to disk as they are written: a list of millions of piles
         // never sits in memory as cells.
         options.constant_memory = LXW_TRUE;
-        m_book = workbook_new_opt(path.c_str(), &options);
+        if (!m_temporaryFolder.empty()) options.tmpdir = m_temporaryFolder.data();
+        m_book = workbook_new_opt(name.c_str(), &options);
         if (m_book) {
             m_header = workbook_add_format(m_book);
             format_set_bold(m_header);
@@ -79,6 +83,7 @@ class Workbook {
     }
 
   private:
+    std::string m_temporaryFolder;
     lxw_workbook* m_book = nullptr;
     lxw_format* m_header = nullptr;
     std::map<std::string, lxw_format*> m_formats;
@@ -106,16 +111,27 @@ std::u16string sheetName(const SheetTable& table, std::size_t index) {
 
 }  // namespace
 
-std::string writeWorkbook(const std::string& path, const SheetTable& table, std::size_t sheetRows,
+std::string writeWorkbook(const std::filesystem::path& path, const SheetTable& table, std::size_t sheetRows,
                           SaveControl* control) {
     if (sheetRows < 2) return "a sheet must hold a header and one row";
-    const std::filesystem::path target(path);
-    const std::filesystem::path partial = target.string() + ".partial";
-    std::error_code ignored;
+    // libxlsxwriter opens its file by a narrow name (fopen), which on Windows cannot
+    // hold every Chinese file name: it writes an ASCII-named temporary file beside the
+    // target, which the safe replacement then puts in place.
+    os::FileReplacement file;
+    int error = 0;
+    std::optional<std::string> name;
+    if (file.open(path, os::TemporaryName::Ascii) && file.release()) name = os::narrowName(file.temporary(), error);
+    if (!name) return "无法创建文件（" + systemErrorText(error != 0 ? error : file.error()) + "）";
+    std::string temporaryFolder;
+#ifdef _WIN32
+    // Its own scratch files too, which it would otherwise put in the user's TEMP folder
+    // (a narrow name again, "C:\Users\张三\AppData\Local\Temp").
+    temporaryFolder = os::narrowName(file.temporary().parent_path(), error).value_or(std::string());
+#endif
     std::string failure;
     {
-        Workbook book(partial.string());
-        if (!book.ok()) return "cannot create " + partial.string();
+        Workbook book(*name, temporaryFolder);
+        if (!book.ok()) return "cannot create " + *name;
 
         const std::size_t perSheet = sheetRows - 1;
         std::size_t sheets = std::max<std::size_t>(1, (table.rowCount + perSheet - 1) / perSheet);
@@ -174,15 +190,10 @@ std::string writeWorkbook(const std::string& path, const SheetTable& table, std:
         if (failure.empty() && closed != LXW_NO_ERROR) failure = lxw_strerror(closed);
     }
     if (!failure.empty()) {
-        std::filesystem::remove(partial, ignored);
+        file.discard();
         return failure;
     }
-    std::error_code renamed;
-    std::filesystem::rename(partial, target, renamed);
-    if (renamed) {
-        std::filesystem::remove(partial, ignored);
-        return renamed.message();
-    }
+    if (!file.commit()) return "写入失败（" + systemErrorText(file.error()) + "）";
     return {};
 }
 

@@ -7,6 +7,7 @@
 // lines below the last row. A table longer than a sheet goes on in further
 // sheets, each with its own header row; the notes follow the last row of all.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "platform/LineStream.h"
@@ -17,12 +18,13 @@ namespace pilecalc::platform {
 // Rows of a worksheet in Excel, the header row included.
 inline constexpr std::size_t kXlsxSheetRows = 1048576;
 
-// Writes the workbook to path (UTF-8) and returns an empty text, or the reason it
-// failed (the file is then not left behind, an earlier one stays). sheetRows is the
+// Writes the workbook to path (a Qt name through platform::nativePath) and returns an
+// empty text, or the reason it failed (the file is then not left behind, an earlier one
+// stays); the workbook replaces an earlier file as safely as a save does. sheetRows is the
 // row limit of one sheet, smaller only to try the continuation on small tables. With
 // a control the rows written are counted in it (linesWritten of lineTotal) and its
 // stop flag ends the export, as a failure.
-std::string writeWorkbook(const std::string& path, const SheetTable& table, std::size_t sheetRows = kXlsxSheetRows,
-                          SaveControl* control = nullptr);
+std::string writeWorkbook(const std::filesystem::path& path, const SheetTable& table,
+                          std::size_t sheetRows = kXlsxSheetRows, SaveControl* control = nullptr);
 
 }  // namespace pilecalc::platform
