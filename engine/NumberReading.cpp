@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace pilecalc {
@@ -93,8 +94,18 @@ std::optional<double> parseNumber(std::u16string_view s, char16_t sep1, char16_t
     double value = 0.0;
     const char* first = ascii.data();
     const char* last = ascii.data() + ascii.size();
+#ifdef __EMSCRIPTEN__
+    // Emscripten's libc++ has no floating-point from_chars. The C library's
+    // strtod rounds correctly as well; the text is already plain ASCII
+    // "[-]digits[.digits][e[+-]digits]". It overflows to infinity (refused
+    // below) and underflows to a signed zero, as the out-of-range branch does.
+    char* end = nullptr;
+    value = std::strtod(first, &end);
+    const std::errc ec{};
+#else
     // from_chars does not take a leading '+'; the sign was already reduced to '-'.
     auto [end, ec] = std::from_chars(first, last, value);
+#endif
     if (ec == std::errc::result_out_of_range) {
         // Too small to represent reads as zero; too large is not a number here.
         if (decimalMagnitude(ascii) < 0) return ascii.front() == '-' ? -0.0 : 0.0;
