@@ -117,6 +117,7 @@ val computePileTexts(const val& inputs, int mode, const std::string& sep) {
     const PileReading reading = readPileCase(inputsOf(inputs), separator);
     val out = val::object();
     out.set("ok", reading.ok());
+    out.set("readingOk", reading.ok());
     out.set("passedD", reading.passedCheckOf(PileField::d));
     out.set("passedHr", reading.passedCheckOf(PileField::hr));
     out.set("passedFrk", reading.passedCheckOf(PileField::frk));
@@ -131,7 +132,8 @@ val computePileTexts(const val& inputs, int mode, const std::string& sep) {
     if (!reading.ok()) return out;
     const PileResult result = computePile(reading.pile);
     if (!isPrintable(result)) {
-        // Figures that overflow are refused like a failed check that names no control.
+        // Figures that overflow are refused like a failed check that names no control,
+        // after the hints of a reading that passed.
         out.set("ok", false);
         out.set("failureMessage", toUtf8(messages::resultOutOfRange));
         return out;
