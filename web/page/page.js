@@ -250,6 +250,7 @@
     const a = document.createElement("a");
     a.href = url;
     a.download = fileName;
+    state.lastDownloadName = fileName;
     document.body.appendChild(a);
     a.click();
     a.remove();
@@ -387,7 +388,8 @@
         const tr = e.target.closest("tr[data-row]");
         if (!tr) return;
         list.selected = Number(tr.dataset.row);
-        renderRows(which);
+        // The rows stay in place (a double click needs both clicks on the same row).
+        for (const row of table.tBodies[0].rows) row.classList.toggle("selected", row === tr);
       });
       table.tBodies[0].addEventListener("dblclick", (e) => {
         const tr = e.target.closest("tr[data-row]");
@@ -848,8 +850,8 @@
   window.pilecalcPage = {
     state,
     sep,
+    lists: LISTS,
+    get session() { return session; },
     batchDone: () => (state.lastBatch || Promise.resolve()),
-    reactions,
-    refreshMemos,
   };
 })();
