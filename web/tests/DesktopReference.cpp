@@ -12,7 +12,8 @@
 //   {"op":"header","name":"Grid2_Youhuajieguo","column":1}
 //   {"op":"dblclick","name":"Grid3_Youhuasaixuan","row":0}
 //   {"op":"save","name":"cbt_Save"}                answers the written file's bytes in hex
-//   {"op":"snapshot"}                              answers the state of every named control
+//   {"op":"snapshot","memos":true,"lists":true}    answers the state of every named control
+//                                                  (the two texts and the list rows when asked)
 //
 // Arguments: [--comma] (a German locale: decimal comma).
 #include <QApplication>
@@ -56,7 +57,7 @@ QJsonObject inputState(const QWidget* control, const QString& text) {
     return state;
 }
 
-QJsonObject listState(const QTableView* view) {
+QJsonObject listState(const QTableView* view, bool withRows) {
     QJsonObject state = controlState(view);
     const QAbstractItemModel* model = view->model();
     QJsonArray headers;
@@ -65,15 +66,17 @@ QJsonObject listState(const QTableView* view) {
         headers.append(model->headerData(c, Qt::Horizontal).toString());
         hiddenColumns.append(view->isColumnHidden(c));
     }
-    QJsonArray rows;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QJsonArray cells;
-        for (int c = 0; c < model->columnCount(); ++c) cells.append(model->index(r, c).data().toString());
-        rows.append(cells);
+    if (withRows) {
+        QJsonArray rows;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QJsonArray cells;
+            for (int c = 0; c < model->columnCount(); ++c) cells.append(model->index(r, c).data().toString());
+            rows.append(cells);
+        }
+        state[QStringLiteral("rows")] = rows;
     }
     state[QStringLiteral("headers")] = headers;
     state[QStringLiteral("hiddenColumns")] = hiddenColumns;
-    state[QStringLiteral("rows")] = rows;
     const QModelIndex current = view->currentIndex();
     state[QStringLiteral("currentRow")] = current.isValid() ? current.row() : -1;
     return state;
@@ -92,7 +95,8 @@ QStringList takeDialogs() {
     return texts;
 }
 
-QJsonObject snapshot(const MainWindow& w) {
+// "memos" and "lists" ask for the two report texts and every row of both lists.
+QJsonObject snapshot(const MainWindow& w, const QJsonObject& cmd) {
     const auto& c = ui(w);
     QJsonObject s;
     s[QStringLiteral("cbe_dd")] = inputState(c.cbe_dd, c.cbe_dd->currentText());
@@ -124,13 +128,16 @@ QJsonObject snapshot(const MainWindow& w) {
           static_cast<const QWidget*>(c.JieGuo_DocLayer)}) {
         s[layer->objectName()] = controlState(layer);
     }
-    for (const QPlainTextEdit* memo : {c.meo_jisuanjieguo_Doc, c.meo_jisuanjieguo_Xls}) {
-        QJsonObject state = controlState(memo);
-        state[QStringLiteral("text")] = memo->toPlainText();
-        s[memo->objectName()] = state;
+    if (cmd[QStringLiteral("memos")].toBool()) {
+        for (const QPlainTextEdit* memo : {c.meo_jisuanjieguo_Doc, c.meo_jisuanjieguo_Xls}) {
+            QJsonObject state = controlState(memo);
+            state[QStringLiteral("text")] = memo->toPlainText();
+            s[memo->objectName()] = state;
+        }
     }
-    s[QStringLiteral("Grid2_Youhuajieguo")] = listState(c.Grid2_Youhuajieguo);
-    s[QStringLiteral("Grid3_Youhuasaixuan")] = listState(c.Grid3_Youhuasaixuan);
+    const bool lists = cmd[QStringLiteral("lists")].toBool();
+    s[QStringLiteral("Grid2_Youhuajieguo")] = listState(c.Grid2_Youhuajieguo, lists);
+    s[QStringLiteral("Grid3_Youhuasaixuan")] = listState(c.Grid3_Youhuasaixuan, lists);
     s[QStringLiteral("Grid1_descriptionHidden")] = c.Grid1_Youhuaxuanxiang->isColumnHidden(4);
     return s;
 }
@@ -198,7 +205,7 @@ int main(int argc, char** argv) {
             answer[QStringLiteral("file")] = files.isEmpty() ? QString() : files.front();
             answer[QStringLiteral("hex")] = files.isEmpty() ? QString() : hexOfFile(folder.filePath(files.front()));
         } else if (op == QLatin1String("snapshot")) {
-            answer = snapshot(w);
+            answer = snapshot(w, cmd);
         }
         QApplication::processEvents();
         const QStringList dialogs = takeDialogs();

@@ -21,7 +21,9 @@
     return hex;
   }
 
+  // Like the desktop's setEditText: writing the text a field already holds is no change.
   function type(el, text) {
+    if (el.value === text) return;
     el.value = text;
     el.dispatchEvent(new Event("input", { bubbles: true }));
   }

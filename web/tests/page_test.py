@@ -361,9 +361,26 @@ class PageTest(unittest.TestCase):
 
     def test_random_batches_match_desktop(self):
         rng = random.Random(22)
+        seen = {"listed": 0, "filtered": 0, "sorted": 0, "saved": 0, "picked": 0, "stopped": 0, "errors": 0}
         for k in range(50):
             with self.subTest(batch=k):
-                self.compare(batch_commands(rng), gbk=(k % 5 == 4))
+                commands = batch_commands(rng)
+                got = self.compare(commands, gbk=(k % 5 == 4))
+                snaps = [a for a in got if "Grid2_Youhuajieguo" in a]
+                seen["listed"] += any(len(a["Grid2_Youhuajieguo"].get("rows", [])) > 1 for a in snaps)
+                seen["filtered"] += any(not a["Grid3_Youhuasaixuan"]["hidden"] and a["Grid3_Youhuasaixuan"].get("rows")
+                                        for a in snaps)
+                seen["sorted"] += any("▲" in h or "▼" in h for a in snaps for g in ("Grid2_Youhuajieguo",
+                                      "Grid3_Youhuasaixuan") for h in a[g]["headers"])
+                seen["saved"] += any(a.get("hex") for a in got)
+                seen["picked"] += any(c["op"] == "dblclick" for c in commands)
+                seen["stopped"] += any(a.get("lb_YHxingxi", {}).get("text", "").startswith("运行中止") for a in snaps)
+                seen["errors"] += any(a.get("dialogs") for a in got)
+        FIGURES["random batches through each path"] = seen
+        # The random batches went through every path: lists, filters, sorts, saves, pick-backs and failures.
+        for key, least in (("listed", 30), ("filtered", 8), ("sorted", 15), ("saved", 8), ("picked", 15),
+                           ("stopped", 1), ("errors", 1)):
+            self.assertGreaterEqual(seen[key], least, seen)
 
     def test_report_files_in_gbk_match_desktop(self):
         commands = [{"op": "set", "name": "cbe_hr", "text": "2000"}, {"op": "click", "name": "cbt_compute"},
