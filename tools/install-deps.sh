@@ -7,6 +7,7 @@
 #   bench    Google Benchmark           package  the .deb and its checks
 #   windows  the MinGW-w64 cross build and Wine (make windows-check)
 #   fuzz     clang and libFuzzer (make fuzz)
+#   web      Emscripten, Node.js, Chromium and Selenium (make web, make web-test)
 set -euo pipefail
 
 packages=(
@@ -34,6 +35,10 @@ package_packages=(dpkg-dev file fakeroot lintian desktop-file-utils appstream qt
 windows_packages=(g++-mingw-w64-x86-64-posix googletest wine64 locales)
 # make fuzz: clang with its libFuzzer and sanitizer runtimes (the core only, no Qt).
 fuzz_packages=(cmake make ninja-build clang libclang-rt-14-dev)
+# make web: the core in WebAssembly (Emscripten, its optimiser on Node.js), the page
+# assembled by Python (the about box's QR code through libqrencode); make web-test:
+# Node.js for the bindings, headless Chromium driven by Selenium for the page.
+web_packages=(cmake make ninja-build emscripten nodejs python3 libqrencode4 chromium chromium-driver python3-selenium)
 
 if [[ $# -gt 0 ]]; then
   packages=()
@@ -45,6 +50,7 @@ if [[ $# -gt 0 ]]; then
       package) packages+=("${package_packages[@]}") ;;
       windows) packages+=(cmake make ninja-build "${windows_packages[@]}") ;;
       fuzz) packages+=("${fuzz_packages[@]}") ;;
+      web) packages+=("${web_packages[@]}") ;;
       *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
   done

@@ -16,6 +16,7 @@
 
 #include "engine/EditChecks.h"
 #include "engine/NumberFormat.h"
+#include "engine/NumberReading.h"
 #include "engine/PileCase.h"
 #include "engine/PileResult.h"
 #include "optimisation/BatchRun.h"
@@ -167,6 +168,13 @@ std::string formatFixedText(double value, int precision, int decimals, const std
 std::string formatGeneralText(double value, const std::string& sep) {
     return toUtf8(formatGeneral(value, separatorOf(sep)));
 }
+// A number as d, frk, the reduction and γcR are read (the period always): the value,
+// or null when the text is not a number.
+val readPeriodNumber(const std::string& text) {
+    const std::optional<double> value = readPeriodDecimal(fromUtf8(text));
+    return value ? val(*value) : val::null();
+}
+
 std::string shareCaption(bool side) { return toUtf8(side ? kSideShareCaption : kEndShareCaption); }
 std::string resultHeader(int column) { return toUtf8(resultColumnHeader(column)); }
 
@@ -397,6 +405,7 @@ EMSCRIPTEN_BINDINGS(pilecalc) {
     emscripten::function("checkGamma", &checkGamma);
     emscripten::function("formatFixed", &formatFixedText);
     emscripten::function("formatGeneral", &formatGeneralText);
+    emscripten::function("readPeriodNumber", &readPeriodNumber);
     emscripten::function("shareCaption", &shareCaption);
     emscripten::function("resultHeader", &resultHeader);
     emscripten::class_<Session>("Session")
