@@ -410,15 +410,21 @@
     const n = list.size;
     const viewRows = Math.ceil(box.clientHeight / ROW_HEIGHT) + 2;
     const full = n * ROW_HEIGHT;
+    const compressed = full > MAX_SCROLL_HEIGHT;
     const height = Math.min(full, MAX_SCROLL_HEIGHT);
-    const maxScroll = Math.max(1, height - box.clientHeight + ROW_HEIGHT);
     let first = Math.floor(box.scrollTop / ROW_HEIGHT);
-    if (full > MAX_SCROLL_HEIGHT) first = Math.floor((box.scrollTop / maxScroll) * Math.max(0, n - viewRows + 2));
+    if (compressed) {
+      // The whole scroll range spans the rows: at its end the last rows are in view
+      // (the header row above them takes one row's height).
+      const inView = Math.max(1, Math.floor(box.clientHeight / ROW_HEIGHT) - 1);
+      const fraction = box.scrollTop / Math.max(1, height + ROW_HEIGHT - box.clientHeight);
+      first = Math.round(Math.min(1, fraction) * Math.max(0, n - inView));
+    }
     first = Math.max(0, Math.min(first, Math.max(0, n - 1)));
     const count = Math.min(viewRows, n - first);
     const rows = count > 0 ? session.listRows(which, first, count) : [];
     const frag = document.createDocumentFragment();
-    const top = full > MAX_SCROLL_HEIGHT ? box.scrollTop : first * ROW_HEIGHT;
+    const top = compressed ? Math.max(0, Math.min(box.scrollTop, height - count * ROW_HEIGHT)) : first * ROW_HEIGHT;
     const spacer = (h) => {
       const tr = document.createElement("tr");
       tr.className = "spacer";
@@ -441,7 +447,7 @@
       });
       frag.appendChild(tr);
     });
-    const rest = height - top - rows.length * ROW_HEIGHT;
+    const rest = height - top - count * ROW_HEIGHT;
     if (rest > 0) frag.appendChild(spacer(rest));
     body.replaceChildren(frag);
   }

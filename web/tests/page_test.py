@@ -74,8 +74,9 @@ class Browser:
     def __init__(self, downloads):
         options = Options()
         options.binary_location = "/usr/bin/chromium"
+        # No network: every address but the page's own file leads nowhere.
         for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=412,860",
-                    "--disable-dev-shm-usage"):
+                    "--disable-dev-shm-usage", "--proxy-server=127.0.0.1:9", "--proxy-bypass-list=<-loopback>"):
             options.add_argument(arg)
         options.add_experimental_option("prefs", {"download.default_directory": downloads,
                                                   "download.prompt_for_download": False})
@@ -424,6 +425,38 @@ class PageTest(unittest.TestCase):
         # A list of 100,000 piles draws only the rows in view.
         drawn = b.driver.execute_script("return document.querySelectorAll('#Grid2_Youhuajieguo tbody tr').length")
         self.assertLess(drawn, 40)
+        # Nothing was fetched: the one file holds everything (the browser runs with no network).
+        fetched = b.driver.execute_script(
+            "return performance.getEntriesByType('resource').map(e => e.name).filter(n => !n.startsWith('data:'))")
+        self.assertEqual(fetched, [])
+
+    def test_million_row_list_scrolls_with_virtual_rows(self):
+        b = self.browser
+        b.open()
+        b.el("cbt_YouHua").click()
+        rows = b.driver.execute_async_script(
+            "const done = arguments[0]; const grid = document.getElementById('Grid1_Youhuaxuanxiang').tBodies[0];"
+            "const put = (r, c, t) => { const td = grid.rows[r].cells[c]; td.focus(); td.textContent = t; td.blur(); };"
+            "put(0, 3, '2'); put(1, 3, '0.04d'); put(2, 2, '74'); put(2, 3, '1');"
+            "document.getElementById('cbt_YHcompute').click();"
+            "pilecalcPage.batchDone().then(() => done(pilecalcPage.session.listSize(0)));")
+        self.assertGreaterEqual(rows, 1000000)
+        for where in ("0.5", "1", "0"):
+            state = b.driver.execute_script(
+                "const box = document.getElementById('Grid2_box');"
+                "box.scrollTop = (box.scrollHeight - box.clientHeight) * arguments[0];"
+                "box.dispatchEvent(new Event('scroll'));"
+                "const rows = [...document.querySelectorAll('#Grid2_Youhuajieguo tbody tr[data-row]')];"
+                "return [document.querySelectorAll('#Grid2_Youhuajieguo tbody tr').length,"
+                "        rows.map(r => Number(r.dataset.row)), rows.map(r => r.cells[0].textContent)];", where)
+            elements, numbers, names = state
+            self.assertLess(elements, 40)
+            self.assertEqual(numbers, list(range(numbers[0], numbers[0] + len(numbers))))
+            self.assertEqual(names[0], "ZH-%07d" % (numbers[0] + 1))
+            if where == "1":
+                self.assertEqual(numbers[-1], rows - 1)  # the last pile can be reached
+            if where == "0":
+                self.assertEqual(numbers[0], 0)
 
 
 if __name__ == "__main__":
