@@ -292,7 +292,7 @@ function checkNumberFormats(core) {
   assert.strictEqual(core.formatGeneral(2.5, ","), "2,5");
 }
 
-require(coreFile)().then((core) => {
+require(require("path").resolve(coreFile))().then((core) => {
   checkNumberFormats(core);
   checkNumbers(core);
   const piles = checkPiles(core, 1000);
