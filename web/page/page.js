@@ -295,7 +295,7 @@
     const usable = book ? 186 : 273; // mm inside 12 mm margins of A4
     const size = Math.min(12 * 0.3528, (usable / widest) * 2); // mm: an ideograph is 1 em
     $("printpage").textContent = `@page { size: A4 ${book ? "portrait" : "landscape"}; margin: 12mm; }`;
-    $("printout").style.fontSize = `${size.toFixed(3)}mm`;
+    $("printout").style.fontSize = `${Math.floor(size * 1000) / 1000}mm`;
     $("printout").textContent = text;
     window.print();
   }
@@ -709,6 +709,8 @@
     show($("JieGuo_DocLayer"), false);
   }
   function leave() {
+    if (session.state().unsaved !== 0 && !window.confirm("计算结果尚未保存，确定退出吗？")) return;
+    state.leaving = true;
     window.close();
     // A tab the script did not open stays: the page then rests blank, as after an exit.
     setTimeout(() => { document.body.replaceChildren(); }, 100);
@@ -749,13 +751,18 @@
 
   // ---- wiring ---------------------------------------------------------------------------
   function wire() {
+    // A button "is there" when its layer is shown and it is shown and enabled in it.
+    const pressable = (button, layer) => !$(layer).hidden && !$(button).hidden && !$(button).disabled;
     for (const id of Object.keys(reactions)) {
       $(id).addEventListener(id === "ckb_zhongfenghua" ? "change" : "input", reactions[id]);
     }
     // Return in an input computes while "计算" is shown.
-    for (const id of ["cbe_dd", "cbe_hr", "edt_frk", "cbe_zhongfenghua", "cbe_Gamacr"]) {
+    for (const id of ["cbe_dd", "cbe_hr", "edt_frk", "ckb_zhongfenghua", "cbe_zhongfenghua", "cbe_Gamacr"]) {
       $(id).addEventListener("keydown", (e) => {
-        if (e.key === "Enter" && !$("cbt_compute").hidden) runCompute();
+        if (e.key === "Enter" && pressable("cbt_compute", "MainFormLayer")) {
+          e.preventDefault();
+          $("cbt_compute").click();
+        }
       });
     }
     $("cbt_compute").addEventListener("click", runCompute);
@@ -793,19 +800,31 @@
     $("cbt_zhangkai").addEventListener("click", columnToggle);
 
     $("dlg_ok").addEventListener("click", () => show($("dlg_message"), false));
+    // Esc steps back out of the optimisation layer (or stops its run) and the viewer;
+    // Ctrl+S saves where a save button is there to be pressed. An open range cell keeps
+    // its own Esc, which cancels the edit.
     document.addEventListener("keydown", (e) => {
-      if (e.key === "Escape") {
+      if (e.key === "Escape" && !e.defaultPrevented) {
         if (!$("dlg_message").hidden) { show($("dlg_message"), false); return; }
-        if (state.batchRunning) { state.stopRequested = true; return; }
         if (!$("AboutWindow").hidden) { show($("AboutWindow"), false); return; }
-        if (!$("YouHuaFormLayer").hidden && !e.target.isContentEditable) leaveOptimisation();
-        else if (!$("JieGuo_DocLayer").hidden) closeViewer();
+        if (!$("YouHuaFormLayer").hidden) {
+          if (state.batchRunning) state.stopRequested = true;
+          else if (pressable("cbt_YHfanhui", "YouHuaFormLayer")) $("cbt_YHfanhui").click();
+          return;
+        }
+        if (pressable("cbt_Exit", "JieGuo_DocLayer")) $("cbt_Exit").click();
       }
-      if (e.key === "s" && (e.ctrlKey || e.metaKey)) {
-        const save = state.optimisationMode ? $("cbt_YHsave") : $("cbt_Save");
-        const shown = state.optimisationMode ? !$("YouHuaFormLayer").hidden : !$("JieGuo_DocLayer").hidden;
+      if ((e.key === "s" || e.key === "S") && (e.ctrlKey || e.metaKey) && !e.altKey) {
         e.preventDefault();
-        if (shown && !save.disabled) saveResultFiles();
+        if (pressable("cbt_Save", "JieGuo_DocLayer")) $("cbt_Save").click();
+        if (pressable("cbt_YHsave", "YouHuaFormLayer")) $("cbt_YHsave").click();
+      }
+    });
+    // Closing the tab with piles not saved: the browser asks first.
+    window.addEventListener("beforeunload", (e) => {
+      if (session && session.state().unsaved !== 0 && !state.leaving) {
+        e.preventDefault();
+        e.returnValue = "";
       }
     });
     setUpAbout();

@@ -343,6 +343,34 @@ class PageTest(unittest.TestCase):
         b.el("cbt_compute").click()
         self.assertEqual(b.el("edt_ra").get_attribute("value"), cells[2])
 
+    def test_print_keys_and_about_box(self):
+        b = self.browser
+        b.open()
+        b.el("cbe_hr").clear()
+        b.el("cbe_hr").send_keys("2000", Keys.RETURN)  # Return in an input computes
+        self.assertEqual(b.el("edt_ra").get_attribute("value"), "9988")
+        b.el("cbt_View").click()
+        b.el("cbt_PageBook").click()
+        # Print: the table on screen, landscape, on a character grid that fits its 170 columns.
+        b.driver.execute_script("window.printed = 0; window.print = () => { window.printed += 1; };")
+        b.el("cbt_Print").click()
+        self.assertEqual(b.driver.execute_script("return window.printed"), 1)
+        self.assertEqual(b.el("printout").get_attribute("textContent"),
+                         b.el("meo_jisuanjieguo_Xls").get_attribute("value"))
+        self.assertIn("landscape", b.el("printpage").get_attribute("textContent"))
+        size_mm = float(b.el("printout").value_of_css_property("font-size")[:-2]) * 25.4 / 96
+        self.assertLessEqual(size_mm * 170 / 2, 273.1)
+        # Esc leaves the viewer; the about box opens over the main layer and Esc closes it.
+        webdriver.ActionChains(b.driver).send_keys(Keys.ESCAPE).perform()
+        self.assertFalse(b.el("MainFormLayer").get_attribute("hidden"))
+        b.el("cbt_CopyRight").click()
+        self.assertFalse(b.el("AboutWindow").get_attribute("hidden"))
+        self.assertEqual(b.el("lb_mokuaiming").text, "嵌岩桩承载力计算")
+        webdriver.ActionChains(b.driver).move_to_element(b.el("lb_danwei")).perform()
+        self.assertEqual(b.el("lb_danwei").text, "https://example.org")
+        webdriver.ActionChains(b.driver).send_keys(Keys.ESCAPE).perform()
+        self.assertTrue(b.el("AboutWindow").get_attribute("hidden"))
+
     # ---- the page against the desktop window, command by command ----------------------
     def test_random_piles_match_desktop(self):
         rng = random.Random(20)
