@@ -14,7 +14,7 @@ override CMAKE_ARGS += -DPILECALC_WERROR=ON
 endif
 
 .PHONY: all deps configure build test quick run program bench screenshots clean package windows-check \
-  sanitize tsan fuzz format format-check
+  sanitize tsan fuzz format format-check web web-test
 
 # $(call cache_option,NAME,VALUE): sets a cache option of the build folder
 # only when it differs, so the build files are regenerated at most once.
@@ -157,3 +157,26 @@ fuzz:
 	    -DPILECALC_BUILD_APP=OFF -DBUILD_TESTING=OFF -DPILECALC_FUZZ=ON
 	@cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target fuzz_targets
 	@fuzz/run.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The browser edition: the core compiled to WebAssembly with Debian's Emscripten and
+# the page made into one self-contained $(WEB_BUILD_DIR)/pilecalc.html (with the
+# manifest and service worker that make it installable when served over http).
+WEB_BUILD_DIR ?= build-web
+# Debian's Emscripten finds its JavaScript optimiser's acorn only here.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web:
+	@tools/install-deps.sh web
+	@test -f $(WEB_BUILD_DIR)/CMakeCache.txt || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
+	    -DCMAKE_BUILD_TYPE=Release -DPILECALC_BUILD_APP=OFF -DBUILD_TESTING=OFF $(CMAKE_ARGS) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) --parallel $(JOBS) --target pilecalc_html
+	@ls -l $(WEB_BUILD_DIR)/pilecalc.html
+
+# The page's tests: its bindings under Node.js, then the page in headless Chromium,
+# both compared with the desktop window (built here and driven offscreen).
+web-test: web configure
+	@tools/install-deps.sh web
+	@$(call cache_option,PILECALC_WEB_REFERENCE,ON)
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target pilecalc_desktop_reference
+	@node web/tests/bindings_test.js $(WEB_BUILD_DIR)/web/pilecalc_core.js $(BUILD_DIR)/web/pilecalc_desktop_reference
+	@/usr/bin/python3 web/tests/page_test.py $(WEB_BUILD_DIR) $(BUILD_DIR)/web/pilecalc_desktop_reference
