@@ -122,14 +122,17 @@ TSAN_FLAGS := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
 # die_after_fork=0: the export tests read their PDFs back with pdftotext (a fork from a
 # process that has threads), which TSan otherwise refuses outright.
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
-# ctest -R: the platform tests (file writers, workbooks) and the window's save and export classes.
+# ctest -R: the platform tests (the two-thread list writer on 200,000 lines, the safe
+# replacement, workbooks) and the window's save, export and chart classes. The window's
+# multi-million-row list file class (ListFileTest) takes over ten minutes under TSan; the
+# same writer is covered by the platform tests' 200,000-line runs.
 TSAN_TESTS ?= ^(ResultFiles|StreamFailure|DurableFileTest|Limits/FullDiskSave|Cases/SaveFailure|XlsxWorkbook|\
-  LineStream|Codesets|SaveTest|SaveNoticeTest|ExportTest|ListFileTest|LeaveTest|QcdChartTest)
+  LineStream|Codesets|FileReplacement|FailedReplacement|SaveTest|SaveNoticeTest|ExportTest|LeaveTest|QcdChartTest)
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
 	    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
 	    -DPILECALC_APP_TEST_TIMEOUT=1200 $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target platform_tests app_tests
+	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target platform_tests platform_os_tests app_tests
 	@cd $(TSAN_DIR) && $(TSAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS) \
 	    --no-tests=error -R '$(subst $(space),,$(TSAN_TESTS))'
 
