@@ -267,6 +267,8 @@ class MainWindow : public QWidget {
     void placeLayers();
     // A transient notice naming the file a save has just written (SaveNotice.cpp).
     void announceSaved(const QString& path);
+    // Where the viewer shows the progress of a long export: the save notice's place.
+    QLabel* viewerProgressLine();
     void fillRangesGrid();
     // Creation steps of the optimisation layer run by FormCreate after the ranges grid is
     // filled: the 17 column headers of both result lists and their models.

@@ -35,6 +35,14 @@ QLabel* noticeIn(pilecalc::app::ScaledLayer* layer, const char* name, const QRec
 
 }  // namespace
 
+QLabel* MainWindow::viewerProgressLine() {
+    QLabel* notice = noticeIn(JieGuo_DocLayer, "lb_saveNotice", QRect(4, 576, 322, 30));
+    // The notice of an earlier save gives way: a long export shows its progress there.
+    notice->findChild<QTimer*>(QStringLiteral("hideTimer"))->stop();
+    notice->hide();
+    return notice;
+}
+
 void MainWindow::announceSaved(const QString& path) {
     const bool list = !YouHuaFormLayer->isHidden();
     QLabel* notice = list ? noticeIn(YouHuaFormLayer, "lb_YHsaveNotice", QRect(4, 544, 322, 30))
