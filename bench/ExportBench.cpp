@@ -3,10 +3,13 @@
 // Excel's 1,048,576-row limit, 17 cells a row, streamed to disk), and a 100,000-row
 // list as a landscape PDF (about 2,600 pages, the memo's font embedded).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/MemoFont.h"
@@ -36,14 +39,47 @@ ResultList twoMillionRows() { return rows(deriveRange(10, 29.9, 0.1)); }
 // The same d and hr x frk 10..19 MPa by 1 (10).
 ResultList hundredThousandRows() { return rows(deriveRange(10, 19, 1)); }
 
+// kB of the process's resident memory: "VmRSS" now, "VmHWM" the peak since the last reset.
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    }
+    return -1;
+}
+
+// CPU seconds of the whole process (every thread) so far.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void BM_ListWorkbook(benchmark::State& state) {
     static const ResultList list = twoMillionRows();
     const std::string path = (std::filesystem::temp_directory_path() / "pilecalc-bench-list.xlsx").string();
+    long extraKb = 0;
+    double cpu = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const long before = statusKb("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5";  // Linux: starts a new VmHWM
+        const double cpuBefore = processCpuSeconds();
+        state.ResumeTiming();
         const std::string error =
             platform::writeWorkbook(path, listSheet(list, u"嵌岩桩优化计算原始结果", {u"计算时间：bench"}));
         if (!error.empty()) state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        cpu += processCpuSeconds() - cpuBefore;
+        extraKb = std::max(extraKb, statusKb("VmHWM") - before);
+        state.ResumeTiming();
     }
+    // On a busy machine the wall time waits for the CPU; this is what the export used.
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["peak_extra_MB"] = static_cast<double>(extraKb) / 1024.0;
     state.counters["rows"] = static_cast<double>(list.size());
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::filesystem::remove(path);
