@@ -216,10 +216,14 @@ class ExportTest : public QObject {
         QCOMPARE(sheets[0].cells.at({6, 17}).kind, 'n');
         QCOMPARE(sheets[0].frozen, std::string("A2"));
         QVERIFY(!w().exportViewerTo(documentsFile("table.txt")).isEmpty());  // neither format
-        // A folder that is not there: the reason with the file's name, and nothing left behind.
-        for (const QString name : {"missing/table.xlsx", "missing/table.pdf"}) {
-            const QString error = w().exportViewerTo(documentsFile(name));
-            QVERIFY2(error.startsWith("无法导出“") && error.contains(name), qPrintable(error));
+        // A folder that is not there: the file's name and the reason in Chinese, and
+        // nothing left behind.
+        const QStringList reasons = {"无法创建文件", "文件无法写入"};
+        const QStringList names = {"missing/table.xlsx", "missing/table.pdf"};
+        for (int k = 0; k < names.size(); ++k) {
+            const QString error = w().exportViewerTo(documentsFile(names[k]));
+            QCOMPARE(error,
+                     QString("无法导出“%1”：%2").arg(QDir::toNativeSeparators(documentsFile(names[k])), reasons[k]));
         }
         QCOMPARE(QDir(fixture.documents()).entryList(QDir::Files), QStringList{"table.xlsx"});
     }
