@@ -14,12 +14,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <functional>
 
 #include "app/BackgroundSave.h"
 #include "app/MainWindow.h"
 #include "app/MemoFont.h"
 #include "app/OptimisationLayer.h"
 #include "app/OptimisationViews.h"
+#include "optimisation/ListFileLines.h"
 #include "optimisation/ListSheet.h"
 #include "platform/Clock.h"
 #include "platform/DocumentsFolder.h"
@@ -63,20 +65,34 @@ QString failed(const QString& path, const QString& reason) {
     return reason.isEmpty() ? QString()
                             : QStringLiteral("无法导出“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
 }
-// The workbook is written on a worker thread while the window waits for it as for a
-// save: a long one shows the busy cursor (and the progress on status), Esc stops it.
-QString workbook(QWidget& window, QLabel* status, const QString& path, const SheetTable& table) {
-    const platform::SaveOutcome outcome = app::runSave(window, status, [&](platform::SaveControl& control) {
+// Both formats are written on a worker thread while the window waits for them as for
+// a save: a long export shows the busy cursor and its progress on status, Esc stops it
+// and leaves no file (an earlier one stays as it was).
+QString exportOnWorker(QWidget& window, QLabel* status, const QString& path,
+                       const std::function<QString(platform::SaveControl&)>& write) {
+    const platform::SaveOutcome outcome = app::runExport(window, status, [&](platform::SaveControl& control) {
         platform::SaveOutcome done;
-        const std::string error =
-            platform::writeWorkbook(platform::nativePath(path), table, platform::kXlsxSheetRows, &control);
-        done.ok = error.empty();
+        done.error = write(control);
+        done.ok = done.error.isEmpty();
         done.stopped = control.stop;
-        done.error = QString::fromStdString(error);
         return done;
     });
     if (outcome.stopped) return {};  // the user stopped it: nothing to report
     return failed(path, outcome.error);
+}
+
+QString workbook(QWidget& window, QLabel* status, const QString& path, const SheetTable& table) {
+    return exportOnWorker(window, status, path, [&](platform::SaveControl& control) {
+        return QString::fromStdString(
+            platform::writeWorkbook(platform::nativePath(path), table, platform::kXlsxSheetRows, &control));
+    });
+}
+
+QString pdf(QWidget& window, QLabel* status, const QString& path, const platform::PrintText& page,
+            const LineSource& lines) {
+    return exportOnWorker(window, status, path, [&](platform::SaveControl& control) {
+        return platform::writePdf(path, page, lines, &control);
+    });
 }
 
 }  // namespace
@@ -97,8 +113,12 @@ platform::PrintText MainWindow::viewerPrintText() const {
 
 QString MainWindow::exportViewerTo(const QString& path) {
     if (m_state.record.pileCount() == 0) return QStringLiteral("没有可导出的计算结果");
-    if (isPdf(path)) return failed(path, platform::writePdf(path, viewerPrintText()));
-    if (isXlsx(path)) return workbook(*this, nullptr, path, summarySheet(m_state.record, decimalSeparator()));
+    if (isPdf(path)) {
+        const platform::PrintText text = viewerPrintText();
+        return pdf(*this, viewerProgressLine(), path, text, LinesSource(text.lines));
+    }
+    if (isXlsx(path))
+        return workbook(*this, viewerProgressLine(), path, summarySheet(m_state.record, decimalSeparator()));
     return unknownFormat(path);
 }
 
@@ -108,15 +128,14 @@ QString MainWindow::exportListTo(const QString& path) {
     if (!rows) return QStringLiteral("没有可导出的优化结果");
     const Lines footer = SummaryFooter(platform::timeText(m_state.clock(), QLocale()).toStdU16String());
     if (isPdf(path)) {
-        platform::PrintText text;
-        text.lines = rows->tableLines(titleWord);
-        text.lines.insert(text.lines.end(), footer.begin(), footer.end());
-        text.title = QString::fromStdU16String(titleWord);
-        text.orientation = QPageLayout::Landscape;
-        text.repeatFirst = kRepeatedHeadFirst;
-        text.repeatCount = kRepeatedHeadLines;
-        text.font = app::memoFont(12);
-        return failed(path, platform::writePdf(path, text));
+        // The pages are laid out from the list itself, a line at a time.
+        platform::PrintText page;
+        page.title = QString::fromStdU16String(titleWord);
+        page.orientation = QPageLayout::Landscape;
+        page.repeatFirst = kRepeatedHeadFirst;
+        page.repeatCount = kRepeatedHeadLines;
+        page.font = app::memoFont(12);
+        return pdf(*this, m_optimisation->messageLine(), path, page, ResultListLines(*rows, titleWord, footer));
     }
     if (isXlsx(path))
         return workbook(*this, m_optimisation->messageLine(), path, listSheet(*rows, titleWord, footerNotes(footer)));

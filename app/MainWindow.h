@@ -41,6 +41,7 @@
 #include "reports/ReportInputs.h"
 #include "reports/RunRecord.h"
 
+class QLabel;
 class QMessageBox;
 class AboutWindow;
 
@@ -193,6 +194,8 @@ class MainWindow : public QWidget {
     void placeLayers();
     // A transient notice naming the file a save has just written (SaveNotice.cpp).
     void announceSaved(const QString& path);
+    // Where the viewer shows the progress of a long export: the save notice's place.
+    QLabel* viewerProgressLine();
     void openExportDialog(const QString& baseName, bool list);
     void exportShownList();
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Writes a report table as an Excel workbook (.xlsx) through libxlsxwriter:
+// Writes a report table as an Excel workbook (.xlsx), streamed: each row is made
+// once, laid out and deflated on two threads while a third writes the file. A
 // bold header row frozen at the top, numbers as numbers in their cell's number
 // format, texts as texts, column widths fitted to the widest text, the note
 // lines below the last row. A table longer than a sheet goes on in further
