@@ -132,7 +132,7 @@ tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
 	    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
 	    -DPILECALC_APP_TEST_TIMEOUT=1200 $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target platform_tests platform_os_tests app_tests
+	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target platform_tests platform_os_tests documents_tests app_tests
 	@cd $(TSAN_DIR) && $(TSAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS) \
 	    --no-tests=error -R '$(subst $(space),,$(TSAN_TESTS))'
 

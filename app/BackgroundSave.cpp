@@ -25,7 +25,7 @@ constexpr auto kTick = 20ms;
 // the save.
 class InputGuard final : public QObject {
   public:
-    InputGuard(QWidget& window, platform::SaveControl& control) : m_window(window), m_control(control) {
+    InputGuard(QWidget& window, documents::SaveControl& control) : m_window(window), m_control(control) {
         qApp->installEventFilter(this);
     }
     ~InputGuard() override { qApp->removeEventFilter(this); }
@@ -49,14 +49,14 @@ class InputGuard final : public QObject {
 
   private:
     QWidget& m_window;
-    platform::SaveControl& m_control;
+    documents::SaveControl& m_control;
 };
 
 // While a long save runs: the busy cursor and the progress on the status line;
 // everything as it was afterwards.
 class SavingWindow final {
   public:
-    SavingWindow(QLabel* status, platform::SaveControl& control, QString word)
+    SavingWindow(QLabel* status, documents::SaveControl& control, QString word)
         : m_status(status), m_control(control), m_word(std::move(word)) {
         if (m_status) {
             m_text = m_status->text();
@@ -91,16 +91,16 @@ class SavingWindow final {
 
   private:
     QLabel* m_status;
-    platform::SaveControl& m_control;
+    documents::SaveControl& m_control;
     QString m_word;
     QString m_text;
     QRgb m_colour = kBlack;
     bool m_hidden = false;
 };
 
-platform::SaveOutcome runOnWorker(QWidget& window, QLabel* status, const SaveJob& job, const QString& word) {
-    platform::SaveControl control;
-    std::future<platform::SaveOutcome> saving = std::async(std::launch::async, [&] { return job(control); });
+documents::SaveOutcome runOnWorker(QWidget& window, QLabel* status, const SaveJob& job, const QString& word) {
+    documents::SaveControl control;
+    std::future<documents::SaveOutcome> saving = std::async(std::launch::async, [&] { return job(control); });
     const InputGuard guard(window, control);
     const auto quietUntil = std::chrono::steady_clock::now() + quietSave;
     while (std::chrono::steady_clock::now() < quietUntil) {
@@ -119,11 +119,11 @@ platform::SaveOutcome runOnWorker(QWidget& window, QLabel* status, const SaveJob
 
 void setQuietSaveForTesting(std::chrono::milliseconds period) { quietSave = period; }
 
-platform::SaveOutcome runSave(QWidget& window, QLabel* status, const SaveJob& job) {
+documents::SaveOutcome runSave(QWidget& window, QLabel* status, const SaveJob& job) {
     return runOnWorker(window, status, job, QStringLiteral("存盘中"));
 }
 
-platform::SaveOutcome runExport(QWidget& window, QLabel* status, const SaveJob& job) {
+documents::SaveOutcome runExport(QWidget& window, QLabel* status, const SaveJob& job) {
     return runOnWorker(window, status, job, QStringLiteral("导出中"));
 }
 

@@ -12,19 +12,19 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/LineStream.h"
-#include "platform/ResultFile.h"
+#include "documents/LineStream.h"
+#include "documents/ResultFile.h"
 
 class QLabel;
 class QWidget;
 
 namespace pilecalc::app {
 
-using SaveJob = std::function<platform::SaveOutcome(platform::SaveControl&)>;
+using SaveJob = std::function<documents::SaveOutcome(documents::SaveControl&)>;
 
 // status may be null (the results viewer has no status line of its own).
-platform::SaveOutcome runSave(QWidget& window, QLabel* status, const SaveJob& job);
-platform::SaveOutcome runExport(QWidget& window, QLabel* status, const SaveJob& job);
+documents::SaveOutcome runSave(QWidget& window, QLabel* status, const SaveJob& job);
+documents::SaveOutcome runExport(QWidget& window, QLabel* status, const SaveJob& job);
 
 // How long a save stays unseen (half a second); a test sets 0 so that even a save a fast
 // disk finishes at once shows its progress.

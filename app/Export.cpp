@@ -21,14 +21,14 @@
 #include "app/MemoFont.h"
 #include "app/OptimisationLayer.h"
 #include "app/OptimisationViews.h"
+#include "documents/PdfReport.h"
+#include "documents/XlsxWorkbook.h"
 #include "optimisation/ListFileLines.h"
 #include "optimisation/ListSheet.h"
 #include "platform/Clock.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ErrorReport.h"
 #include "platform/NativePath.h"
-#include "platform/PdfReport.h"
-#include "platform/XlsxWorkbook.h"
 #include "reports/SheetTable.h"
 #include "reports/SummaryTable.h"
 
@@ -69,9 +69,9 @@ QString failed(const QString& path, const QString& reason) {
 // a save: a long export shows the busy cursor and its progress on status, Esc stops it
 // and leaves no file (an earlier one stays as it was).
 QString exportOnWorker(QWidget& window, QLabel* status, const QString& path,
-                       const std::function<QString(platform::SaveControl&)>& write) {
-    const platform::SaveOutcome outcome = app::runExport(window, status, [&](platform::SaveControl& control) {
-        platform::SaveOutcome done;
+                       const std::function<QString(documents::SaveControl&)>& write) {
+    const documents::SaveOutcome outcome = app::runExport(window, status, [&](documents::SaveControl& control) {
+        documents::SaveOutcome done;
         done.error = write(control);
         done.ok = done.error.isEmpty();
         done.stopped = control.stop;
@@ -82,23 +82,23 @@ QString exportOnWorker(QWidget& window, QLabel* status, const QString& path,
 }
 
 QString workbook(QWidget& window, QLabel* status, const QString& path, const SheetTable& table) {
-    return exportOnWorker(window, status, path, [&](platform::SaveControl& control) {
+    return exportOnWorker(window, status, path, [&](documents::SaveControl& control) {
         return QString::fromStdString(
-            platform::writeWorkbook(platform::nativePath(path), table, platform::kXlsxSheetRows, &control));
+            documents::writeWorkbook(platform::nativePath(path), table, documents::kXlsxSheetRows, &control));
     });
 }
 
-QString pdf(QWidget& window, QLabel* status, const QString& path, const platform::PrintText& page,
+QString pdf(QWidget& window, QLabel* status, const QString& path, const documents::PrintText& page,
             const LineSource& lines) {
-    return exportOnWorker(window, status, path, [&](platform::SaveControl& control) {
-        return platform::writePdf(path, page, lines, &control);
+    return exportOnWorker(window, status, path, [&](documents::SaveControl& control) {
+        return documents::writePdf(path, page, lines, &control);
     });
 }
 
 }  // namespace
 
-platform::PrintText MainWindow::viewerPrintText() const {
-    platform::PrintText text;
+documents::PrintText MainWindow::viewerPrintText() const {
+    documents::PrintText text;
     const bool book = viewerPage() == app::ViewerPage::Book;
     text.lines = m_state.record.lines(book ? ReportText::Book : ReportText::Table);
     text.title = kBookTitle;
@@ -114,7 +114,7 @@ platform::PrintText MainWindow::viewerPrintText() const {
 QString MainWindow::exportViewerTo(const QString& path) {
     if (m_state.record.pileCount() == 0) return QStringLiteral("没有可导出的计算结果");
     if (isPdf(path)) {
-        const platform::PrintText text = viewerPrintText();
+        const documents::PrintText text = viewerPrintText();
         return pdf(*this, viewerProgressLine(), path, text, LinesSource(text.lines));
     }
     if (isXlsx(path))
@@ -129,7 +129,7 @@ QString MainWindow::exportListTo(const QString& path) {
     const Lines footer = SummaryFooter(platform::timeText(m_state.clock(), QLocale()).toStdU16String());
     if (isPdf(path)) {
         // The pages are laid out from the list itself, a line at a time.
-        platform::PrintText page;
+        documents::PrintText page;
         page.title = QString::fromStdU16String(titleWord);
         page.orientation = QPageLayout::Landscape;
         page.repeatFirst = kRepeatedHeadFirst;
@@ -144,16 +144,16 @@ QString MainWindow::exportListTo(const QString& path) {
 
 void MainWindow::printViewerPage() {
     if (m_state.record.pileCount() == 0) return;
-    const platform::PrintText text = viewerPrintText();
+    const documents::PrintText text = viewerPrintText();
     auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPageLayout(platform::printPageLayout(text));
+    printer->setPageLayout(documents::printPageLayout(text));
     printer->setDocName(text.title);
     auto* preview = new QPrintPreviewDialog(printer, this);
     preview->setObjectName(QStringLiteral("dlg_PrintPreview"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
     // The text as it was when the preview opened; the printer lives as long as the preview.
     connect(preview, &QPrintPreviewDialog::paintRequested, preview,
-            [text](QPrinter* target) { platform::paintText(*target, text); });
+            [text](QPrinter* target) { documents::paintText(*target, text); });
     connect(preview, &QObject::destroyed, [printer] { delete printer; });
     preview->open();
 }

@@ -34,9 +34,9 @@
 
 #include "app/RunState.h"
 #include "app/WindowState.h"
+#include "documents/PdfReport.h"
 #include "engine/NumberFormat.h"
 #include "optimisation/ResultSorting.h"
-#include "platform/PdfReport.h"
 #include "platform/Permissions.h"
 #include "reports/ReportInputs.h"
 #include "reports/RunRecord.h"
@@ -101,7 +101,7 @@ class MainWindow : public QWidget {
 
     // ---- print and export (Export.cpp) ----
     // The viewer's page as a print job: the book portrait, the table landscape.
-    pilecalc::platform::PrintText viewerPrintText() const;
+    pilecalc::documents::PrintText viewerPrintText() const;
     // What the export dialogs write once a name is chosen; empty on success, else the
     // reason. The extension decides: .pdf the text on screen, .xlsx the workbook.
     QString exportViewerTo(const QString& path);

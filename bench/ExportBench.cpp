@@ -13,11 +13,11 @@
 #include <string>
 
 #include "app/MemoFont.h"
+#include "documents/PdfReport.h"
+#include "documents/XlsxWorkbook.h"
 #include "optimisation/BatchRun.h"
 #include "optimisation/ListFileLines.h"
 #include "optimisation/ListSheet.h"
-#include "platform/PdfReport.h"
-#include "platform/XlsxWorkbook.h"
 #include "reports/SummaryTable.h"
 
 namespace pilecalc {
@@ -70,7 +70,7 @@ void BM_ListWorkbook(benchmark::State& state) {
         const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
         const std::string error =
-            platform::writeWorkbook(path, listSheet(list, u"嵌岩桩优化计算原始结果", {u"计算时间：bench"}));
+            documents::writeWorkbook(path, listSheet(list, u"嵌岩桩优化计算原始结果", {u"计算时间：bench"}));
         if (!error.empty()) state.SkipWithError(error.c_str());
         state.PauseTiming();
         cpu += processCpuSeconds() - cpuBefore;
@@ -91,14 +91,14 @@ void BM_ListPdf(benchmark::State& state) {
     const QString path =
         QString::fromStdString((std::filesystem::temp_directory_path() / "pilecalc-bench-list.pdf").string());
     for (auto _ : state) {
-        platform::PrintText page;
+        documents::PrintText page;
         page.title = QStringLiteral("嵌岩桩优化计算原始结果");
         page.orientation = QPageLayout::Landscape;
         page.repeatFirst = 1;
         page.repeatCount = 4;
         page.font = app::memoFont(12);
         const ResultListLines lines(list, u"嵌岩桩优化计算原始结果", SummaryFooter(u"bench"));
-        const QString error = platform::writePdf(path, page, lines);
+        const QString error = documents::writePdf(path, page, lines);
         if (!error.isEmpty()) state.SkipWithError(error.toStdString().c_str());
     }
     state.counters["rows"] = static_cast<double>(list.size());

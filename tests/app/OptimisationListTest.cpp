@@ -22,6 +22,7 @@
 #include "WindowFixture.h"
 #include "app/FontColour.h"
 #include "app/ScaledLayer.h"
+#include "documents/ResultEncoding.h"
 #include "platform/Clock.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/TextEncoding.h"
@@ -496,8 +497,8 @@ class OptimisationListTest : public QObject {
         }
         QString text;
         for (const auto& line : lines) text += QString::fromStdU16String(line) + "\r\n";
-        const pilecalc::platform::ResultEncoder encoder(pilecalc::platform::systemCodeset(),
-                                                        pilecalc::platform::ResultFileKind::OptimisationTable);
+        const pilecalc::documents::ResultEncoder encoder(pilecalc::platform::systemCodeset(),
+                                                         pilecalc::documents::ResultFileKind::OptimisationTable);
         QCOMPARE(bytes, encoder.prefix() + encoder.encode(text));
 
         // Independently of the line builders: one CR LF per line, the last line included,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/PdfReport.h"
+#include "documents/PdfReport.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -15,7 +15,7 @@
 
 #include "reports/TextColumns.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
 namespace {
 
 // Lines of the running head: the head line itself and one empty line below it.
@@ -247,4 +247,4 @@ QString writePdf(const QString& path, const PrintText& text, const LineSource& l
     return {};
 }
 
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

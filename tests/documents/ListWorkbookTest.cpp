@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "documents/XlsxWorkbook.h"
 #include "optimisation/BatchRun.h"
 #include "optimisation/ListSheet.h"
-#include "platform/XlsxWorkbook.h"
 #include "reports/ReportFormat.h"
 #include "reports/TextColumns.h"
 #include "support/Utf.h"
@@ -147,16 +147,16 @@ std::vector<Shape> shapes() {
     out.push_back({"rawListOverSeveralSheets", runList(multiples, start), 70});
     ResultList sorted = runList(multiples, twoDecimals);
     sorted.sortAscending(SortKey::Qcd);
-    out.push_back({"sortedByQcdWithTwoDecimals", std::move(sorted), platform::kXlsxSheetRows});
+    out.push_back({"sortedByQcdWithTwoDecimals", std::move(sorted), documents::kXlsxSheetRows});
     ResultList byDiameter = runList(millimetres, hundreds);
     byDiameter.sortAscending(SortKey::Diameter);
     byDiameter.reverse();
     out.push_back({"hrInMillimetresTruncatedToHundredsReversed", std::move(byDiameter), 100});
     const ResultList all = runList(millimetres, twoDecimals);
     out.push_back({"filteredWithTwoDecimals", all.filtered({20000, 60000}), 50});
-    out.push_back({"filteredToNothing", all.filtered({1, 2}), platform::kXlsxSheetRows});
-    out.push_back({"commaSeparatorOneDecimal", runList(multiples, comma), platform::kXlsxSheetRows});
-    out.push_back({"hugePilesInScientificForm", runList(huge, hundreds), platform::kXlsxSheetRows});
+    out.push_back({"filteredToNothing", all.filtered({1, 2}), documents::kXlsxSheetRows});
+    out.push_back({"commaSeparatorOneDecimal", runList(multiples, comma), documents::kXlsxSheetRows});
+    out.push_back({"hugePilesInScientificForm", runList(huge, hundreds), documents::kXlsxSheetRows});
     return out;
 }
 
@@ -175,7 +175,8 @@ TEST(ListWorkbook, holdsTheCellsOfTheReferenceWriterForListsOfEveryShape) {
         const std::string got = dir.filePath("list.xlsx").toStdString();
         const std::string expected = dir.filePath("reference.xlsx").toStdString();
         ASSERT_EQ(
-            platform::writeWorkbook(got, listSheet(shape.list, u"嵌岩桩优化计算原始结果", notes), shape.sheetRows), "");
+            documents::writeWorkbook(got, listSheet(shape.list, u"嵌岩桩优化计算原始结果", notes), shape.sheetRows),
+            "");
         const SheetTable reference = referenceTable(shape.list, u"嵌岩桩优化计算原始结果", notes);
         writeReference(expected, reference, shape.sheetRows);
         QString error;

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "documents/XlsxWorkbook.h"
 #include "engine/NumberFormat.h"
 #include "platform/NativePath.h"
-#include "platform/XlsxWorkbook.h"
 #include "reports/ReportPiles.h"
 #include "reports/RunRecord.h"
 #include "reports/SheetTable.h"
@@ -77,7 +77,7 @@ TEST(XlsxWorkbook, summaryTableHoldsTheTextFiguresAsNumbersInEveryPrecisionMode)
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("表.xlsx");
-    ASSERT_EQ(platform::writeWorkbook(path.toStdString(), summarySheet(run, u'.')), "");
+    ASSERT_EQ(documents::writeWorkbook(path.toStdString(), summarySheet(run, u'.')), "");
     EXPECT_FALSE(QFile::exists(path + ".partial"));
     const auto sheets = readBack(path);
     ASSERT_EQ(sheets.size(), 1u);
@@ -161,7 +161,7 @@ TEST(XlsxWorkbook, aLongTableGoesOnInFurtherSheetsEachWithItsHeader) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("list.xlsx");
-        ASSERT_EQ(platform::writeWorkbook(path.toStdString(), countingTable(c.rows), 5), "");
+        ASSERT_EQ(documents::writeWorkbook(path.toStdString(), countingTable(c.rows), 5), "");
         const auto sheets = readBack(path);
         ASSERT_EQ(sheets.size(), c.sheetRows.size());
         int n = 0;
@@ -190,8 +190,8 @@ TEST(XlsxWorkbook, aLongTableGoesOnInFurtherSheetsEachWithItsHeader) {
 TEST(XlsxWorkbook, oneRowMoreThanExcelHoldsOpensASecondSheet) {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.xlsx");
-    SheetTable t = countingTable(platform::kXlsxSheetRows);  // with the header, one too many
-    ASSERT_EQ(platform::writeWorkbook(path.toStdString(), t), "");
+    SheetTable t = countingTable(documents::kXlsxSheetRows);  // with the header, one too many
+    ASSERT_EQ(documents::writeWorkbook(path.toStdString(), t), "");
     QProcess python;
     python.start(test::systemPython(), {"-c",
                                         "import sys, zipfile, re\n"
@@ -223,17 +223,18 @@ TEST(XlsxWorkbook, aStoppedExportKeepsTheEarlierFile) {
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier");
     }
-    platform::SaveControl stopped;
+    documents::SaveControl stopped;
     stopped.stop = true;
-    EXPECT_EQ(platform::writeWorkbook(path.toStdString(), countingTable(5000), platform::kXlsxSheetRows, &stopped),
+    EXPECT_EQ(documents::writeWorkbook(path.toStdString(), countingTable(5000), documents::kXlsxSheetRows, &stopped),
               "stopped");
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.xlsx"});
 
-    platform::SaveControl counted;
-    EXPECT_EQ(platform::writeWorkbook(path.toStdString(), countingTable(5000), platform::kXlsxSheetRows, &counted), "");
+    documents::SaveControl counted;
+    EXPECT_EQ(documents::writeWorkbook(path.toStdString(), countingTable(5000), documents::kXlsxSheetRows, &counted),
+              "");
     EXPECT_EQ(counted.lineTotal.load(), 5000u);
     EXPECT_EQ(counted.linesWritten.load(), 5000u);
     EXPECT_EQ(readBack(path)[0].maxRow, 5004);  // header, rows, blank, two notes
@@ -261,7 +262,7 @@ TEST(XlsxWorkbook, replacesAChineseNamedFileAndKeepsItsPermissions) {
         earlier.write("earlier");
     }
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-    EXPECT_EQ(platform::writeWorkbook(platform::nativePath(path), countingTable(10)), "");
+    EXPECT_EQ(documents::writeWorkbook(platform::nativePath(path), countingTable(10)), "");
     EXPECT_EQ(readBack(path)[0].maxRow, 14);  // header, rows, blank, two notes
     namespace fs = std::filesystem;
     EXPECT_EQ(fs::status(platform::nativePath(path)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
@@ -285,7 +286,7 @@ TEST(XlsxWorkbook, failureNamesTheSystemsReasonAndLeavesNothingBehind) {
     };
     for (const Case& c : cases) {
         const std::string reason =
-            platform::writeWorkbook(platform::nativePath(dir.filePath(c.file)), countingTable(10));
+            documents::writeWorkbook(platform::nativePath(dir.filePath(c.file)), countingTable(10));
         EXPECT_EQ(QString::fromStdString(reason), c.reason) << c.name;
     }
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("文件夹.xlsx"))).isDir());

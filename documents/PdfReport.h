@@ -17,13 +17,13 @@
 #include <QString>
 #include <cstddef>
 
-#include "platform/LineStream.h"
+#include "documents/LineStream.h"
 #include "reports/LineSource.h"
 #include "reports/ReportInputs.h"
 
 class QPagedPaintDevice;
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
 
 struct PrintText {
     Lines lines;
@@ -52,4 +52,4 @@ int paintText(QPagedPaintDevice& device, const PrintText& page, const LineSource
               SaveControl* control = nullptr);
 QString writePdf(const QString& path, const PrintText& page, const LineSource& lines, SaveControl* control = nullptr);
 
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

@@ -9,7 +9,7 @@
 // sheet's head (its size and column widths, known only once every row is written)
 // goes into the stream as stored, uncompressed bytes of a fixed length, padded with
 // blanks between elements, and is written in place when the sheet ends.
-#include "platform/XlsxWorkbook.h"
+#include "documents/XlsxWorkbook.h"
 
 #include <zlib.h>
 
@@ -32,7 +32,10 @@
 #include "platform/os/FileReplacement.h"
 #include "reports/TextColumns.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
+
+using platform::systemErrorText;
+namespace os = platform::os;
 namespace {
 
 // Rows laid out and deflated as one block, and blocks finished ahead of the writer.
@@ -809,4 +812,4 @@ std::string writeWorkbook(const std::filesystem::path& path, const SheetTable& t
     return {};
 }
 
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

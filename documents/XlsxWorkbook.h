@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/LineStream.h"
+#include "documents/LineStream.h"
 #include "reports/SheetTable.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
 
 // Rows of a worksheet in Excel, the header row included.
 inline constexpr std::size_t kXlsxSheetRows = 1048576;
@@ -28,4 +28,4 @@ inline constexpr std::size_t kXlsxSheetRows = 1048576;
 std::string writeWorkbook(const std::filesystem::path& path, const SheetTable& table,
                           std::size_t sheetRows = kXlsxSheetRows, SaveControl* control = nullptr);
 
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents
