@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "AppTests.h"
 #include "OptimisationTestKit.h"
@@ -45,7 +46,10 @@ std::map<QString, QList<QPointF>> chartPoints(const QcdChartWindow& chart) {
     return out;
 }
 
-void clickDrawnPoint(QcdChartWindow& chart, std::size_t k, std::size_t i) { chart.clickDrawnPoint(k, i); }
+// A left click where point i of series k is drawn, as the user's mouse gives it.
+void clickDrawnPoint(QcdChartWindow& chart, std::size_t k, std::size_t i) {
+    QTest::mouseClick(chart.view()->viewport(), Qt::LeftButton, {}, chart.pointPosition(k, i));
+}
 
 }  // namespace
 
@@ -59,9 +63,12 @@ class QcdChartTest : public QObject {
         pilecalc::test::writeRanges(w(), ranges);
         ui(w()).cbt_YHcompute->click();
     }
+    // The chart on screen with its points drawn.
     QcdChartWindow* openChart() {
         ui(w()).cbt_YHchart->click();
-        return w().findChild<QcdChartWindow*>();
+        auto* chart = w().findChild<QcdChartWindow*>();
+        if (chart && !QTest::qWaitFor([&] { return chart->isBuilt(); }, 10000)) return nullptr;
+        return chart;
     }
 
   private slots:
@@ -119,7 +126,7 @@ class QcdChartTest : public QObject {
         QVERIFY(sorted != rows);
 
         QTRY_COMPARE(chartPoints(*chart), listPoints(ui(w()).Grid2_Youhuajieguo, 3, "hr = ", " mm"));
-        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QTRY_VERIFY(chart->isBuilt());
         const QPointF point = chart->points(1).at(2);  // the third pile of the second hr
         int target = -1;
         for (int r = 0; r < sorted.size(); ++r)
@@ -177,6 +184,7 @@ class QcdChartTest : public QObject {
             w().Grid2_YouhuajieguoHeaderClick(2);  // Qcd descending
         }
         QTRY_COMPARE(chartPoints(*chart), listPoints(shown, 3, "hr = ", " mm"));
+        QTRY_VERIFY(chart->isBuilt());
         QCOMPARE(chart->band() != nullptr, change == "filter");
 
         const QList<QStringList> rows = pilecalc::test::listCells(shown);
@@ -208,6 +216,41 @@ class QcdChartTest : public QObject {
                                                                     .arg(at.y())));
             }
         }
+    }
+
+    // A list with far more piles than the plot has pixels: a series draws each pixel
+    // once, every point drawn is a listed pile of that series, and a larger window
+    // shows more of them.
+    void pointsOnOnePixelAreDrawnOnce() {
+        runBatch({{"1000", "1999", "1"}, {"1.0d", "1.1d", "0.1d"}, {"30", "31", "1"}});
+        QcdChartWindow* chart = openChart();
+        QVERIFY(chart);
+        const std::map<QString, QList<QPointF>> listed = listPoints(ui(w()).Grid2_Youhuajieguo, 3, "hr = ", " mm");
+        QCOMPARE(chart->seriesCount(), std::size_t{2});
+        auto drawnCount = [&] {
+            std::size_t total = 0;
+            for (std::size_t k = 0; k < chart->seriesCount(); ++k) {
+                const QList<QPointF> points = chart->points(k);
+                const QList<QPointF>& own = listed.at(chart->seriesName(k));
+                std::set<std::pair<int, int>> pixels;
+                for (std::size_t i = 0; i < static_cast<std::size_t>(points.size()); ++i) {
+                    if (!own.contains(points[qsizetype(i)])) return std::size_t{0};
+                    const QPoint at = chart->pointPosition(k, i);
+                    if (!pixels.insert({at.x(), at.y()}).second) return std::size_t{0};
+                }
+                total += pixels.size();
+            }
+            return total;
+        };
+        const std::size_t small = drawnCount();
+        QVERIFY(small > 100);
+        QVERIFY(small < 4000 / 2);
+
+        chart->resize(chart->width() * 2, chart->height() * 2);
+        QTRY_VERIFY(!chart->isBuilt());
+        QTRY_VERIFY(chart->isBuilt());
+        const std::size_t large = drawnCount();
+        QVERIFY2(large > small * 3 / 2, qPrintable(QString("%1 points, then %2").arg(small).arg(large)));
     }
 
     void chartSavesAsPng() {
