@@ -32,34 +32,39 @@ constexpr qreal kMarkerSize = 9.0;  // diameter of a point, in the window's pixe
 
 // A marker as premultiplied ARGB pixels, and which of them a click on it hits.
 struct Sprite {
-    int size = 0;  // odd, so the marker has a centre pixel
-    std::vector<std::uint32_t> pixels;
-    std::vector<bool> hit;
+    struct Dot {
+        int dx = 0, dy = 0;       // from the centre pixel
+        std::uint32_t pixel = 0;  // premultiplied ARGB, never fully transparent
+        bool hit = false;         // a click here picks the point
+    };
+    int half = 0;           // the marker reaches this far from its centre pixel
+    std::vector<Dot> dots;  // its visible pixels, row by row
 };
 
-Sprite makeSprite(const QColor& fill, const QColor& border, qreal scale) {
+// The marker as the chart's theme draws a scatter point: filled with the series' colour,
+// ringed with its pen.
+Sprite makeSprite(const QColor& fill, const QPen& pen, qreal scale) {
     Sprite sprite;
     const qreal diameter = kMarkerSize * scale;
-    sprite.size = static_cast<int>(std::ceil(diameter)) + 2;
-    if (sprite.size % 2 == 0) ++sprite.size;
-    QImage image(sprite.size, sprite.size, QImage::Format_ARGB32_Premultiplied);
+    const qreal penWidth = std::max<qreal>(pen.widthF(), 1.0) * scale;
+    int size = static_cast<int>(std::ceil(diameter + penWidth)) + 1;
+    if (size % 2 == 0) ++size;  // odd, so the marker has a centre pixel
+    sprite.half = size / 2;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(border, scale));
+        painter.setPen(QPen(pen.color(), penWidth));
         painter.setBrush(fill);
-        const qreal centre = sprite.size / 2.0;
-        painter.drawEllipse(QPointF(centre, centre), diameter / 2.0 - scale / 2.0, diameter / 2.0 - scale / 2.0);
+        const qreal centre = size / 2.0;
+        painter.drawEllipse(QPointF(centre, centre), diameter / 2.0, diameter / 2.0);
     }
-    sprite.pixels.resize(static_cast<std::size_t>(sprite.size * sprite.size));
-    sprite.hit.resize(sprite.pixels.size());
-    for (int y = 0; y < sprite.size; ++y) {
+    for (int y = 0; y < size; ++y) {
         const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < sprite.size; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y * sprite.size + x);
-            sprite.pixels[at] = line[x];
-            sprite.hit[at] = qAlpha(line[x]) >= 128;
+        for (int x = 0; x < size; ++x) {
+            if (qAlpha(line[x]) > 0)
+                sprite.dots.push_back({x - sprite.half, y - sprite.half, line[x], qAlpha(line[x]) >= 128});
         }
     }
     return sprite;
@@ -109,32 +114,29 @@ std::shared_ptr<QcdDrawing> drawPoints(const QcdChartRows& rows, const PlotPixel
     drawing->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     drawing->image.fill(Qt::transparent);
     drawing->owner.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    // 32-bit pixels: the lines follow each other without padding.
+    auto* image = reinterpret_cast<std::uint32_t*>(drawing->image.bits());
+    std::uint32_t* owner = drawing->owner.data();
     // Series after series, each in list order: a later point lies over an earlier one.
     for (std::size_t s = 0; s < drawing->rows.size(); ++s) {
         if (cancel.load(std::memory_order_relaxed)) return nullptr;
         const Sprite& sprite = sprites[s];
-        const int half = sprite.size / 2;
         for (std::size_t i = 0; i < drawing->rows[s].size(); ++i) {
             const std::uint32_t row = drawing->rows[s][i];
             drawing->drawn.emplace_back(static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(i));
             const auto id = static_cast<std::uint32_t>(drawing->drawn.size());
             const int cx = static_cast<int>(std::floor(plot.x(rows.d[row])));
             const int cy = static_cast<int>(std::floor(plot.y(rows.Qcd[row])));
-            for (int sy = 0; sy < sprite.size; ++sy) {
-                const int y = cy - half + sy;
-                if (y < 0 || y >= height) continue;
-                auto* line = reinterpret_cast<std::uint32_t*>(drawing->image.scanLine(y));
-                std::uint32_t* owners = drawing->owner.data() + static_cast<std::size_t>(y) * width;
-                for (int sx = 0; sx < sprite.size; ++sx) {
-                    const int x = cx - half + sx;
-                    if (x < 0 || x >= width) continue;
-                    const std::size_t at = static_cast<std::size_t>(sy * sprite.size + sx);
-                    const std::uint32_t source = sprite.pixels[at];
-                    const std::uint32_t alpha = source >> 24;
-                    if (alpha == 0) continue;
-                    line[x] = alpha == 255 ? source : source + byteMul(line[x], 255 - alpha);
-                    if (sprite.hit[at]) owners[x] = id;
-                }
+            const bool inside =
+                cx >= sprite.half && cy >= sprite.half && cx + sprite.half < width && cy + sprite.half < height;
+            for (const Sprite::Dot& dot : sprite.dots) {
+                const int x = cx + dot.dx, y = cy + dot.dy;
+                if (!inside && (x < 0 || y < 0 || x >= width || y >= height)) continue;
+                const std::size_t at =
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+                const std::uint32_t alpha = dot.pixel >> 24;
+                image[at] = alpha == 255 ? dot.pixel : dot.pixel + byteMul(image[at], 255 - alpha);
+                if (dot.hit) owner[at] = id;
             }
         }
     }
@@ -262,7 +264,8 @@ void QcdChartWindow::onWorker(Work work, Take take) {
         });
 }
 
-void QcdChartWindow::showList(const ResultList& list, const QString& title, std::optional<FilterBounds> band) {
+void QcdChartWindow::showList(std::shared_ptr<const ResultList> list, const QString& title,
+                              std::optional<FilterBounds> band) {
     dropPoints();
     setWindowTitle(title + QStringLiteral(" — Qcd 图示"));
     m_chart->setTitle(title);
@@ -271,16 +274,14 @@ void QcdChartWindow::showList(const ResultList& list, const QString& title, std:
     m_band = nullptr;
     m_bandBounds = band;
 
-    // One quick pass over the list here; its series and ranges on the worker.
+    // The list is read on the worker; the model leaves it as it is meanwhile.
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     const std::uint64_t generation = ++m_generation;
-    onWorker(
-        [keys = std::make_shared<QcdRowKeys>(qcdRowKeys(list))](const std::atomic<bool>&) {
-            return std::make_shared<const QcdChartRows>(qcdChartRows(std::move(*keys)));
-        },
-        [generation](QcdChartWindow& window, const std::shared_ptr<const QcdChartRows>& rows) {
-            if (generation == window.m_generation) window.takeRows(rows);
-        });
+    onWorker([list = std::move(list)](
+                 const std::atomic<bool>&) { return std::make_shared<const QcdChartRows>(qcdChartRows(*list)); },
+             [generation](QcdChartWindow& window, const std::shared_ptr<const QcdChartRows>& rows) {
+                 if (generation == window.m_generation) window.takeRows(rows);
+             });
 }
 
 void QcdChartWindow::takeRows(const std::shared_ptr<const QcdChartRows>& rows) {
@@ -353,8 +354,7 @@ void QcdChartWindow::draw() {
     pixels.width = std::max(1, static_cast<int>(std::lround(plot.width() * scale)));
     pixels.height = std::max(1, static_cast<int>(std::lround(plot.height() * scale)));
     std::vector<Sprite> sprites;
-    for (QScatterSeries* series : m_series)
-        sprites.push_back(makeSprite(series->color(), series->borderColor(), scale));
+    for (QScatterSeries* series : m_series) sprites.push_back(makeSprite(series->color(), series->pen(), scale));
 
     onWorker(
         [rows = m_rows, pixels, sprites = std::move(sprites), generation, plot,

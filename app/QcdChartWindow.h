@@ -52,9 +52,9 @@ class QcdChartWindow final : public QWidget {
     QcdChartWindow(std::function<void(std::size_t row)> pick, QWidget* parent);
     ~QcdChartWindow() override;
 
-    // Charts a list in place of whatever the window showed. The axes, band and legend
-    // are set at once; the points follow from the worker.
-    void showList(const ResultList& list, const QString& title, std::optional<FilterBounds> band);
+    // Charts a list in place of whatever the window showed, all of it read on worker
+    // threads (the list must not change meanwhile: ResultListModel::sharedList).
+    void showList(std::shared_ptr<const ResultList> list, const QString& title, std::optional<FilterBounds> band);
     // Forgets the points of a list that has changed: nothing is drawn or picked until
     // showList charts the new one.
     void dropPoints();

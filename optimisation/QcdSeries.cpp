@@ -14,15 +14,15 @@ constexpr std::uint32_t kNoSeries = std::numeric_limits<std::uint32_t>::max();
 // Series of each row by the text of one column (hr or frk), the text made once per
 // enumerated value; two values with the same text share a series. False when
 // `stopAtSecond` and a second series appears.
-bool groupBy(const QcdRowKeys& keys, bool byDepth, bool stopAtSecond, QcdChartRows& out) {
-    const RunContext& ctx = *keys.context;
+bool groupBy(const ResultList& list, bool byDepth, bool stopAtSecond, QcdChartRows& out) {
+    const RunContext& ctx = *list.context();
     const std::size_t values = byDepth ? ctx.hrValues().size() : ctx.frkValues().size();
     std::vector<std::uint32_t> seriesOfValue(values, kNoSeries);
     std::map<std::u16string, std::uint32_t> seriesOfText;
     out.names.clear();
-    out.series.resize(keys.numbers.size());
-    for (std::size_t i = 0; i < keys.numbers.size(); ++i) {
-        const CombinationIndexes at = ctx.indexesOf(keys.numbers[i] - 1);
+    out.series.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const CombinationIndexes at = ctx.indexesOf(list.row(i).number - 1);
         const std::size_t value = byDepth ? at.hr : at.frk;
         std::uint32_t& series = seriesOfValue[value];
         if (series == kNoSeries) {
@@ -44,31 +44,20 @@ bool groupBy(const QcdRowKeys& keys, bool byDepth, bool stopAtSecond, QcdChartRo
 
 }  // namespace
 
-QcdRowKeys qcdRowKeys(const ResultList& list) {
-    QcdRowKeys keys;
-    keys.context = list.context();
-    keys.numbers.resize(list.size());
-    keys.d.resize(list.size());
-    keys.Qcd.resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const ResultRow& row = list.row(i);
-        keys.numbers[i] = row.number;
-        keys.d[i] = row.dKey;
-        keys.Qcd[i] = row.QcdKey;
-    }
-    return keys;
-}
-
-QcdChartRows qcdChartRows(QcdRowKeys keys) {
+QcdChartRows qcdChartRows(const ResultList& list) {
     QcdChartRows out;
-    if (keys.numbers.empty()) return out;
+    if (list.empty()) return out;
     // A series per hr; one hr alone gives a series per frk instead.
-    if (groupBy(keys, true, true, out))
-        groupBy(keys, false, false, out);
+    if (groupBy(list, true, true, out))
+        groupBy(list, false, false, out);
     else
-        groupBy(keys, true, false, out);
-    out.d = std::move(keys.d);
-    out.Qcd = std::move(keys.Qcd);
+        groupBy(list, true, false, out);
+    out.d.resize(list.size());
+    out.Qcd.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        out.d[i] = list.row(i).dKey;
+        out.Qcd[i] = list.row(i).QcdKey;
+    }
     const auto [dMin, dMax] = std::minmax_element(out.d.begin(), out.d.end());
     const auto [QcdMin, QcdMax] = std::minmax_element(out.Qcd.begin(), out.Qcd.end());
     out.dMin = *dMin;
@@ -77,8 +66,6 @@ QcdChartRows qcdChartRows(QcdRowKeys keys) {
     out.QcdMax = *QcdMax;
     return out;
 }
-
-QcdChartRows qcdChartRows(const ResultList& list) { return qcdChartRows(qcdRowKeys(list)); }
 
 std::vector<std::vector<std::uint32_t>> rowsToDraw(const QcdChartRows& rows, const PlotPixels& plot,
                                                    const std::atomic<bool>* cancel) {

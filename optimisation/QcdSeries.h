@@ -10,24 +10,12 @@
 // it was charted from.
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "optimisation/ResultList.h"
 
 namespace pilecalc {
-
-// What the chart reads of a list, copied in one quick pass (20 bytes a row), so
-// that the rest of the work can go on while the list changes.
-struct QcdRowKeys {
-    std::shared_ptr<const RunContext> context;
-    std::vector<std::uint32_t> numbers;  // production numbers
-    std::vector<double> d;               // mm, the d cell read back as a number
-    std::vector<double> Qcd;             // kN, the Qcd cell read back as a number
-};
-
-QcdRowKeys qcdRowKeys(const ResultList& list);
 
 // The chart's rows: series, d and Qcd of each row of the list.
 struct QcdChartRows {
@@ -40,7 +28,7 @@ struct QcdChartRows {
     std::size_t size() const { return d.size(); }
 };
 
-QcdChartRows qcdChartRows(QcdRowKeys keys);
+// Reads the list once; safe on any thread while nobody changes the list.
 QcdChartRows qcdChartRows(const ResultList& list);
 
 // The plot the points go to: the axes' ranges and the plot's size in pixels. A

@@ -127,7 +127,13 @@ class QcdChartTest : public QObject {
 
         QTRY_COMPARE(chartPoints(*chart), listPoints(ui(w()).Grid2_Youhuajieguo, 3, "hr = ", " mm"));
         QTRY_VERIFY(chart->isBuilt());
-        const QPointF point = chart->points(1).at(2);  // the third pile of the second hr
+        // A pile of the second hr drawn on top of its neighbours, so it is the one under the pointer.
+        std::size_t i = 0;
+        while (i < static_cast<std::size_t>(chart->points(1).size()) &&
+               chart->pointAt(chart->pointPosition(1, i)) != std::pair(std::size_t{1}, i))
+            ++i;
+        QVERIFY(i < static_cast<std::size_t>(chart->points(1).size()));
+        const QPointF point = chart->points(1).at(static_cast<qsizetype>(i));
         int target = -1;
         for (int r = 0; r < sorted.size(); ++r)
             if (sorted[r][3].trimmed() == chart->seriesName(1).mid(5) && sorted[r][1].toDouble() == point.x() &&
@@ -135,7 +141,7 @@ class QcdChartTest : public QObject {
                 target = r;
         QVERIFY(target >= 0);
 
-        clickDrawnPoint(*chart, 1, 2);
+        clickDrawnPoint(*chart, 1, i);
         QCOMPARE(w().optimisationMode(), OptimisationMode::Off);  // back on the main layer
         const QStringList byChart = pilecalc::test::mainLayerState(w());
         QCOMPARE(ui(w()).cbe_dd->currentText(), sorted[target][1].trimmed());
@@ -242,6 +248,7 @@ class QcdChartTest : public QObject {
             }
             return total;
         };
+
         const std::size_t small = drawnCount();
         QVERIFY(small > 100);
         QVERIFY(small < 4000 / 2);
