@@ -102,6 +102,13 @@ class QcdChartTest : public QObject {
         QCOMPARE(chart->band()->upperSeries()->at(0).y(), 20000.0);
         for (const auto& [name, points] : chartPoints(*chart))
             for (const QPointF& p : points) QVERIFY(12000.0 <= p.y() && p.y() <= 20000.0);
+
+        // Bounds typed but not applied: the band stays that of the filter the list was made with.
+        pilecalc::test::writeFilterBounds(w(), "5000", "6000");
+        chart = openChart();
+        QVERIFY(chart && chart->band());
+        QCOMPARE(chart->band()->lowerSeries()->at(0).y(), 12000.0);
+        QCOMPARE(chart->band()->upperSeries()->at(0).y(), 20000.0);
     }
 
     // A fixed hr: one series per frk.
