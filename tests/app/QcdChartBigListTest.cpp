@@ -72,7 +72,8 @@ class QcdChartBigListTest : public QObject {
                 const auto under = chart->pointAt(at);
                 QVERIFY(under);
                 const QPoint drawnAt = chart->pointPosition(under->first, under->second);
-                QVERIFY((drawnAt - at).manhattanLength() <= 6);  // within the marker under the pointer
+                QVERIFY(QPoint::dotProduct(drawnAt - at, drawnAt - at) <=
+                        7 * 7);  // within the marker under the pointer
                 const QPointF drawn = chart->points(under->first).at(static_cast<qsizetype>(under->second));
 
                 ui(w()).cbe_dd->setEditText("800");

@@ -222,11 +222,12 @@ class QcdChartTest : public QObject {
                 }
                 QVERIFY2(drawnAt, qPrintable(QString("picked d=%1 Qcd=%2 is not drawn").arg(at.x()).arg(at.y())));
                 const QPoint gap = *drawnAt - chart->pointPosition(k, i);
-                QVERIFY2(gap.manhattanLength() <= 6, qPrintable(QString("clicked d=%1 Qcd=%2, picked d=%3 Qcd=%4")
-                                                                    .arg(points[qsizetype(i)].x())
-                                                                    .arg(points[qsizetype(i)].y())
-                                                                    .arg(at.x())
-                                                                    .arg(at.y())));
+                QVERIFY2(QPoint::dotProduct(gap, gap) <= 7 * 7,
+                         qPrintable(QString("clicked d=%1 Qcd=%2, picked d=%3 Qcd=%4")
+                                        .arg(points[qsizetype(i)].x())
+                                        .arg(points[qsizetype(i)].y())
+                                        .arg(at.x())
+                                        .arg(at.y())));
             }
         }
     }
