@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "OptimisationTestKit.h"
 #include "WindowFixture.h"
 #include "app/FontColour.h"
+#include "app/OptimisationViews.h"
 #include "app/ScaledLayer.h"
 #include "documents/ResultEncoding.h"
 #include "platform/Clock.h"
@@ -344,6 +346,40 @@ class OptimisationListTest : public QObject {
         QCOMPARE(fontColour(ui(w()).lb_YHxingxi), kBlack);
         // Numbers, not texts: 900 comes before 1000 once sorted by d.
         if (dOrder == 1) QCOMPARE(listCells(list).first()[1], QString("900"));
+    }
+
+    // Work on another thread reads a list the model has handed out: a sort, a filter or a
+    // new run never changes that list, and each of them is announced and counted.
+    void aListHandedOutStaysAsItWas() {
+        runBatch(defaultRanges());
+        auto& model = pilecalc::app::resultModel(ui(w()).Grid2_Youhuajieguo);
+        const std::shared_ptr<const pilecalc::ResultList> handedOut = model.sharedList();
+        const std::vector<pilecalc::ResultRow> rows = handedOut->rows();
+        auto numbers = [](const std::vector<pilecalc::ResultRow>& list) {
+            std::vector<std::uint32_t> out;
+            for (const pilecalc::ResultRow& r : list) out.push_back(r.number);
+            return out;
+        };
+        QSignalSpy changes(&model, &pilecalc::app::ResultListModel::listChanged);
+        const std::uint64_t revision = model.revision();
+
+        clickHeader(ui(w()).Grid2_Youhuajieguo, 2);  // sorted by Qcd in the model
+        QCOMPARE(changes.size(), 1);
+        QVERIFY(model.revision() > revision);
+        QVERIFY(numbers(model.list().rows()) != numbers(rows));
+        QCOMPARE(numbers(handedOut->rows()), numbers(rows));
+
+        // Sorted again with nobody else holding the list: in place, no copy.
+        const pilecalc::ResultList* before = &model.list();
+        clickHeader(ui(w()).Grid2_Youhuajieguo, 2);
+        QCOMPARE(&model.list(), before);
+
+        writeFilterBounds(w(), "12000", "20000");
+        ui(w()).cbt_YHsaixuan->click();
+        ui(w()).cbt_YHcompute->setEnabled(true);
+        ui(w()).cbt_YHcompute->click();
+        QVERIFY(changes.size() >= 4);
+        QCOMPARE(numbers(handedOut->rows()), numbers(rows));
     }
 
     void oneRowNeedsNoSort() {
