@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ErrorReport.h"
+#include "platform/MessageDialog.h"
 #include "platform/NativePath.h"
 #include "reports/SheetTable.h"
 #include "reports/SummaryTable.h"
@@ -163,7 +164,9 @@ void MainWindow::printViewerPage() {
 // selected filter's.
 void MainWindow::openExportDialog(const QString& baseName, bool list) {
     const platform::FolderLookup folder = platform::prepareDocumentsFolder();
-    auto* dialog = new QFileDialog(this, QStringLiteral("导出"), folder.ok() ? folder.path : QString());
+    // Titled with the program's name, as its message boxes are: the file dialog is a
+    // window of its own on the taskbar.
+    auto* dialog = new QFileDialog(this, platform::programDisplayName(), folder.ok() ? folder.path : QString());
     dialog->setObjectName(QStringLiteral("dlg_Export"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -23,6 +23,7 @@
 
 #include "platform/DocumentsFolder.h"
 #include "platform/ErrorReport.h"
+#include "platform/MessageDialog.h"
 
 namespace pilecalc::app {
 
@@ -429,7 +430,7 @@ bool QcdChartWindow::savePng(const QString& path) const { return m_view->grab().
 
 void QcdChartWindow::exportPng() {
     const platform::FolderLookup folder = platform::prepareDocumentsFolder();
-    auto* dialog = new QFileDialog(this, QStringLiteral("导出图片"), folder.ok() ? folder.path : QString(),
+    auto* dialog = new QFileDialog(this, platform::programDisplayName(), folder.ok() ? folder.path : QString(),
                                    QStringLiteral("PNG 图片 (*.png)"));
     dialog->setObjectName(QStringLiteral("dlg_ChartPng"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);

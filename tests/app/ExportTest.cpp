@@ -366,7 +366,7 @@ class ExportTest : public QObject {
 
         // The viewer: the book's progress in the save notice's place.
         ui(w()).cbt_YHfanhui->click();
-        computePiles(40);
+        computePiles(400);  // a book of some 24,000 lines: long enough to be watched on a fast machine
         ui(w()).cbt_View->click();
         ExportWatch viewer;
         QCOMPARE(exportWatched(documentsFile("book.pdf"), "lb_saveNotice", false, viewer, false), QString());
@@ -393,6 +393,7 @@ class ExportTest : public QObject {
         auto* dialog = w().findChild<QFileDialog*>("dlg_Export");
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QString("嵌岩桩承载力计算"));
         QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(fixture.documents()).canonicalPath());
         QCOMPARE(dialog->findChild<QLineEdit*>()->text(), QString("嵌岩桩计算书(依据JTS167-4-2012)_文本.pdf"));
         dialog->selectFile(documentsFile("chosen.xlsx"));
@@ -408,6 +409,7 @@ class ExportTest : public QObject {
         ui(w()).cbt_YHexport->click();
         auto* listDialog = w().findChild<QFileDialog*>("dlg_Export");
         QVERIFY(listDialog && listDialog->isVisible());
+        QCOMPARE(listDialog->windowTitle(), QString("嵌岩桩承载力计算"));
         QCOMPARE(listDialog->findChild<QLineEdit*>()->text(),
                  QString("嵌岩桩优化计算原始结果(依据JTS167-4-2012)_表格.pdf"));
         listDialog->selectFile(documentsFile("list"));  // no extension: the filter's, PDF

@@ -5,6 +5,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineSeries>
 #include <QPushButton>
@@ -272,7 +273,13 @@ class QcdChartTest : public QObject {
         runBatch(pilecalc::test::defaultRanges());
         QcdChartWindow* chart = openChart();
         QVERIFY(chart);
-        QVERIFY(chart->findChild<QPushButton*>("cbt_ChartPng"));
+        auto* button = chart->findChild<QPushButton*>("cbt_ChartPng");
+        QVERIFY(button);
+        button->click();  // the save dialog, titled with the program's name
+        auto* dialog = chart->findChild<QFileDialog*>("dlg_ChartPng");
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QString("嵌岩桩承载力计算"));
+        dialog->reject();
         const QString path = fixture.documents() + "/chart.png";
         QVERIFY(chart->savePng(path));
         const QImage image(path);
