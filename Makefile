@@ -14,7 +14,7 @@ override CMAKE_ARGS += -DPILECALC_WERROR=ON
 endif
 
 .PHONY: all deps configure build test quick run program bench screenshots clean package windows-check \
-  sanitize tsan fuzz format format-check
+  sanitize tsan fuzz format format-check web web-test
 
 # $(call cache_option,NAME,VALUE): sets a cache option of the build folder
 # only when it differs, so the build files are regenerated at most once.
@@ -80,9 +80,10 @@ package: program
 	@ls pilecalc_*.deb
 	@lintian --fail-on error pilecalc_*.deb
 
-# The core (engine, reports, optimisation) and the Windows code page unit,
-# cross-compiled with MinGW-w64 and run with their tests under Wine, the code
-# page tests once in a Chinese and once in a western locale.
+# The core (engine, reports, optimisation) and the Qt-free operating-system
+# units (code page, safe file replacement, documents folder), cross-compiled
+# with MinGW-w64 and run with their tests under Wine, the code page and file
+# tests once in a Chinese and once in a western locale.
 WINDOWS_BUILD_DIR ?= build-windows
 windows-check:
 	@tools/install-deps.sh windows
@@ -118,15 +119,20 @@ sanitize: deps
 # never by a function of this project.
 TSAN_DIR ?= build-tsan
 TSAN_FLAGS := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
-TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
-# ctest -R: the platform tests (file writers, workbooks) and the window's save and export classes.
+# die_after_fork=0: the export tests read their PDFs back with pdftotext (a fork from a
+# process that has threads), which TSan otherwise refuses outright.
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
+# ctest -R: the platform tests (the two-thread list writer on 200,000 lines, the safe
+# replacement, workbooks) and the window's save, export and chart classes. The window's
+# multi-million-row list file class (ListFileTest) takes over ten minutes under TSan; the
+# same writer is covered by the platform tests' 200,000-line runs.
 TSAN_TESTS ?= ^(ResultFiles|StreamFailure|DurableFileTest|Limits/FullDiskSave|Cases/SaveFailure|XlsxWorkbook|\
-  LineStream|Codesets|SaveTest|SaveNoticeTest|ExportTest|ListFileTest|LeaveTest|QcdChartTest)
+  LineStream|Codesets|FileReplacement|FailedReplacement|SaveTest|SaveNoticeTest|ExportTest|LeaveTest|QcdChartTest)
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
 	    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
 	    -DPILECALC_APP_TEST_TIMEOUT=1200 $(CMAKE_ARGS) >/dev/null
-	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target platform_tests app_tests
+	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target platform_tests platform_os_tests documents_tests app_tests
 	@cd $(TSAN_DIR) && $(TSAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS) \
 	    --no-tests=error -R '$(subst $(space),,$(TSAN_TESTS))'
 
@@ -154,3 +160,26 @@ fuzz:
 	    -DPILECALC_BUILD_APP=OFF -DBUILD_TESTING=OFF -DPILECALC_FUZZ=ON
 	@cmake --build $(FUZZ_DIR) --parallel $(JOBS) --target fuzz_targets
 	@fuzz/run.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The browser edition: the core compiled to WebAssembly with Debian's Emscripten and
+# the page made into one self-contained $(WEB_BUILD_DIR)/pilecalc.html (with the
+# manifest and service worker that make it installable when served over http).
+WEB_BUILD_DIR ?= build-web
+# Debian's Emscripten finds its JavaScript optimiser's acorn only here.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web:
+	@tools/install-deps.sh web
+	@test -f $(WEB_BUILD_DIR)/CMakeCache.txt || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja \
+	    -DCMAKE_BUILD_TYPE=Release -DPILECALC_BUILD_APP=OFF -DBUILD_TESTING=OFF $(CMAKE_ARGS) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) --parallel $(JOBS) --target pilecalc_html
+	@ls -l $(WEB_BUILD_DIR)/pilecalc.html
+
+# The page's tests: its bindings under Node.js, then the page in headless Chromium,
+# both compared with the desktop window (built here and driven offscreen).
+web-test: web configure
+	@tools/install-deps.sh web
+	@$(call cache_option,PILECALC_WEB_REFERENCE,ON)
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target pilecalc_desktop_reference
+	@node web/tests/bindings_test.js $(WEB_BUILD_DIR)/web/pilecalc_core.js $(BUILD_DIR)/web/pilecalc_desktop_reference
+	@/usr/bin/python3 web/tests/page_test.py $(WEB_BUILD_DIR) $(BUILD_DIR)/web/pilecalc_desktop_reference

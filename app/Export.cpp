@@ -14,18 +14,22 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <functional>
 
 #include "app/BackgroundSave.h"
 #include "app/MainWindow.h"
 #include "app/MemoFont.h"
 #include "app/OptimisationLayer.h"
 #include "app/OptimisationViews.h"
+#include "documents/PdfReport.h"
+#include "documents/XlsxWorkbook.h"
+#include "optimisation/ListFileLines.h"
 #include "optimisation/ListSheet.h"
 #include "platform/Clock.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ErrorReport.h"
-#include "platform/PdfReport.h"
-#include "platform/XlsxWorkbook.h"
+#include "platform/MessageDialog.h"
+#include "platform/NativePath.h"
 #include "reports/SheetTable.h"
 #include "reports/SummaryTable.h"
 
@@ -62,26 +66,40 @@ QString failed(const QString& path, const QString& reason) {
     return reason.isEmpty() ? QString()
                             : QStringLiteral("无法导出“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
 }
-// The workbook is written on a worker thread while the window waits for it as for a
-// save: a long one shows the busy cursor (and the progress on status), Esc stops it.
-QString workbook(QWidget& window, QLabel* status, const QString& path, const SheetTable& table) {
-    const platform::SaveOutcome outcome = app::runSave(window, status, [&](platform::SaveControl& control) {
-        platform::SaveOutcome done;
-        const std::string error =
-            platform::writeWorkbook(QFile::encodeName(path).toStdString(), table, platform::kXlsxSheetRows, &control);
-        done.ok = error.empty();
+// Both formats are written on a worker thread while the window waits for them as for
+// a save: a long export shows the busy cursor and its progress on status, Esc stops it
+// and leaves no file (an earlier one stays as it was).
+QString exportOnWorker(QWidget& window, QLabel* status, const QString& path,
+                       const std::function<QString(documents::SaveControl&)>& write) {
+    const documents::SaveOutcome outcome = app::runExport(window, status, [&](documents::SaveControl& control) {
+        documents::SaveOutcome done;
+        done.error = write(control);
+        done.ok = done.error.isEmpty();
         done.stopped = control.stop;
-        done.error = QString::fromStdString(error);
         return done;
     });
     if (outcome.stopped) return {};  // the user stopped it: nothing to report
     return failed(path, outcome.error);
 }
 
+QString workbook(QWidget& window, QLabel* status, const QString& path, const SheetTable& table) {
+    return exportOnWorker(window, status, path, [&](documents::SaveControl& control) {
+        return QString::fromStdString(
+            documents::writeWorkbook(platform::nativePath(path), table, documents::kXlsxSheetRows, &control));
+    });
+}
+
+QString pdf(QWidget& window, QLabel* status, const QString& path, const documents::PrintText& page,
+            const LineSource& lines) {
+    return exportOnWorker(window, status, path, [&](documents::SaveControl& control) {
+        return documents::writePdf(path, page, lines, &control);
+    });
+}
+
 }  // namespace
 
-platform::PrintText MainWindow::viewerPrintText() const {
-    platform::PrintText text;
+documents::PrintText MainWindow::viewerPrintText() const {
+    documents::PrintText text;
     const bool book = viewerPage() == app::ViewerPage::Book;
     text.lines = m_state.record.lines(book ? ReportText::Book : ReportText::Table);
     text.title = kBookTitle;
@@ -96,8 +114,12 @@ platform::PrintText MainWindow::viewerPrintText() const {
 
 QString MainWindow::exportViewerTo(const QString& path) {
     if (m_state.record.pileCount() == 0) return QStringLiteral("没有可导出的计算结果");
-    if (isPdf(path)) return failed(path, platform::writePdf(path, viewerPrintText()));
-    if (isXlsx(path)) return workbook(*this, nullptr, path, summarySheet(m_state.record, decimalSeparator()));
+    if (isPdf(path)) {
+        const documents::PrintText text = viewerPrintText();
+        return pdf(*this, viewerProgressLine(), path, text, LinesSource(text.lines));
+    }
+    if (isXlsx(path))
+        return workbook(*this, viewerProgressLine(), path, summarySheet(m_state.record, decimalSeparator()));
     return unknownFormat(path);
 }
 
@@ -107,15 +129,14 @@ QString MainWindow::exportListTo(const QString& path) {
     if (!rows) return QStringLiteral("没有可导出的优化结果");
     const Lines footer = SummaryFooter(platform::timeText(m_state.clock(), QLocale()).toStdU16String());
     if (isPdf(path)) {
-        platform::PrintText text;
-        text.lines = rows->tableLines(titleWord);
-        text.lines.insert(text.lines.end(), footer.begin(), footer.end());
-        text.title = QString::fromStdU16String(titleWord);
-        text.orientation = QPageLayout::Landscape;
-        text.repeatFirst = kRepeatedHeadFirst;
-        text.repeatCount = kRepeatedHeadLines;
-        text.font = app::memoFont(12);
-        return failed(path, platform::writePdf(path, text));
+        // The pages are laid out from the list itself, a line at a time.
+        documents::PrintText page;
+        page.title = QString::fromStdU16String(titleWord);
+        page.orientation = QPageLayout::Landscape;
+        page.repeatFirst = kRepeatedHeadFirst;
+        page.repeatCount = kRepeatedHeadLines;
+        page.font = app::memoFont(12);
+        return pdf(*this, m_optimisation->messageLine(), path, page, ResultListLines(*rows, titleWord, footer));
     }
     if (isXlsx(path))
         return workbook(*this, m_optimisation->messageLine(), path, listSheet(*rows, titleWord, footerNotes(footer)));
@@ -124,16 +145,16 @@ QString MainWindow::exportListTo(const QString& path) {
 
 void MainWindow::printViewerPage() {
     if (m_state.record.pileCount() == 0) return;
-    const platform::PrintText text = viewerPrintText();
+    const documents::PrintText text = viewerPrintText();
     auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPageLayout(platform::printPageLayout(text));
+    printer->setPageLayout(documents::printPageLayout(text));
     printer->setDocName(text.title);
     auto* preview = new QPrintPreviewDialog(printer, this);
     preview->setObjectName(QStringLiteral("dlg_PrintPreview"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
     // The text as it was when the preview opened; the printer lives as long as the preview.
     connect(preview, &QPrintPreviewDialog::paintRequested, preview,
-            [text](QPrinter* target) { platform::paintText(*target, text); });
+            [text](QPrinter* target) { documents::paintText(*target, text); });
     connect(preview, &QObject::destroyed, [printer] { delete printer; });
     preview->open();
 }
@@ -143,7 +164,9 @@ void MainWindow::printViewerPage() {
 // selected filter's.
 void MainWindow::openExportDialog(const QString& baseName, bool list) {
     const platform::FolderLookup folder = platform::prepareDocumentsFolder();
-    auto* dialog = new QFileDialog(this, QStringLiteral("导出"), folder.ok() ? folder.path : QString());
+    // Titled with the program's name, as its message boxes are: the file dialog is a
+    // window of its own on the taskbar.
+    auto* dialog = new QFileDialog(this, platform::programDisplayName(), folder.ok() ? folder.path : QString());
     dialog->setObjectName(QStringLiteral("dlg_Export"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -34,13 +34,14 @@
 
 #include "app/RunState.h"
 #include "app/WindowState.h"
+#include "documents/PdfReport.h"
 #include "engine/NumberFormat.h"
 #include "optimisation/ResultSorting.h"
-#include "platform/PdfReport.h"
 #include "platform/Permissions.h"
 #include "reports/ReportInputs.h"
 #include "reports/RunRecord.h"
 
+class QLabel;
 class QMessageBox;
 class AboutWindow;
 
@@ -100,7 +101,7 @@ class MainWindow : public QWidget {
 
     // ---- print and export (Export.cpp) ----
     // The viewer's page as a print job: the book portrait, the table landscape.
-    pilecalc::platform::PrintText viewerPrintText() const;
+    pilecalc::documents::PrintText viewerPrintText() const;
     // What the export dialogs write once a name is chosen; empty on success, else the
     // reason. The extension decides: .pdf the text on screen, .xlsx the workbook.
     QString exportViewerTo(const QString& path);
@@ -193,6 +194,8 @@ class MainWindow : public QWidget {
     void placeLayers();
     // A transient notice naming the file a save has just written (SaveNotice.cpp).
     void announceSaved(const QString& path);
+    // Where the viewer shows the progress of a long export: the save notice's place.
+    QLabel* viewerProgressLine();
     void openExportDialog(const QString& baseName, bool list);
     void exportShownList();
 

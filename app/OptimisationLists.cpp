@@ -13,13 +13,13 @@
 #include "app/OptimisationViews.h"
 #include "app/RangesGridDelegate.h"
 #include "app/RunState.h"
+#include "documents/ResultFile.h"
 #include "optimisation/ListFileLines.h"
 #include "optimisation/OptimisationMessages.h"
 #include "optimisation/ResultFilter.h"
 #include "optimisation/ResultSorting.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
-#include "platform/ResultFile.h"
 #include "reports/SummaryTable.h"
 
 namespace pilecalc::app {
@@ -133,9 +133,9 @@ bool OptimisationLayer::saveShownList(QString* writtenPath) {
         // Rows are numbered 1..N in the order on screen; a million-row list streams to disk.
         const ResultListLines lines(rows, target.titleWord,
                                     SummaryFooter(platform::timeText(m_state.clock(), QLocale()).toStdU16String()));
-        const auto outcome = app::runSave(*window(), lb_YHxingxi, [&](platform::SaveControl& control) {
-            return platform::streamResultFile(target.fileName, platform::ResultFileKind::OptimisationTable, lines,
-                                              &control);
+        const auto outcome = app::runSave(*window(), lb_YHxingxi, [&](documents::SaveControl& control) {
+            return documents::streamResultFile(target.fileName, documents::ResultFileKind::OptimisationTable, lines,
+                                               &control);
         });
         if (!outcome.ok) {
             // Nothing was written over the old file; the button stays as it was. A save

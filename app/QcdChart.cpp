@@ -42,7 +42,7 @@ void OptimisationLayer::chartShownList() {
     const bool filtered = rows == &app::resultModel(Grid3_Youhuasaixuan).list();
     m_chartedList = filtered ? Grid3_Youhuasaixuan : Grid2_Youhuajieguo;
     m_chartedRevision = app::resultModel(m_chartedList).revision();
-    chart->showList(*rows, QString::fromStdU16String(titleWord),
+    chart->showList(app::resultModel(m_chartedList).sharedList(), QString::fromStdU16String(titleWord),
                     filtered ? std::optional<FilterBounds>(m_filterBounds) : std::nullopt);
 }
 

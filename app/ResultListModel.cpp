@@ -6,7 +6,7 @@ namespace pilecalc::app {
 ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_list.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_list->size());
 }
 
 int ResultListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kResultColumns; }
@@ -14,7 +14,7 @@ int ResultListModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kResultColumns) return {};
     if (role == Qt::DisplayRole) {
-        return QString::fromStdU16String(m_list.cell(static_cast<std::size_t>(index.row()), index.column()));
+        return QString::fromStdU16String(m_list->cell(static_cast<std::size_t>(index.row()), index.column()));
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
@@ -36,27 +36,27 @@ Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const {
 void ResultListModel::setList(ResultList list) {
     clear();
     if (list.empty()) {
-        m_list = std::move(list);
+        m_list = std::make_shared<ResultList>(std::move(list));
     } else {
         beginInsertRows({}, 0, static_cast<int>(list.size()) - 1);
-        m_list = std::move(list);
+        m_list = std::make_shared<ResultList>(std::move(list));
         endInsertRows();
     }
     changed();
 }
 
 void ResultListModel::clear() {
-    if (!m_list.empty()) {
-        beginRemoveRows({}, 0, static_cast<int>(m_list.size()) - 1);
-        m_list = ResultList(m_list.context());
+    if (!m_list->empty()) {
+        beginRemoveRows({}, 0, static_cast<int>(m_list->size()) - 1);
+        m_list = std::make_shared<ResultList>(m_list->context());
         endRemoveRows();
     }
     changed();
 }
 
 void ResultListModel::rowsChangedInPlace() {
-    if (!m_list.empty())
-        emit dataChanged(index(0, 0), index(static_cast<int>(m_list.size()) - 1, kResultColumns - 1),
+    if (!m_list->empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(m_list->size()) - 1, kResultColumns - 1),
                          {Qt::DisplayRole});
     changed();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "optimisation/ResultList.h"
 
@@ -26,7 +27,10 @@ class ResultListModel final : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    const ResultList& list() const { return m_list; }
+    const ResultList& list() const { return *m_list; }
+    // The list as it is now, for work on another thread: the model never changes a list
+    // it has handed out (a reorder then works on a copy), so it stays as it was.
+    std::shared_ptr<const ResultList> sharedList() const { return m_list; }
     // Counts every change of the rows (new list, cleared, reordered): what was read
     // from the list at one revision is stale at any other.
     std::uint64_t revision() const { return m_revision; }
@@ -38,7 +42,8 @@ class ResultListModel final : public QAbstractTableModel {
     // Runs a reordering of the rows in place (sort, reverse) and repaints them.
     template <class Reorder>
     void reorder(Reorder&& change) {
-        change(m_list);
+        if (m_list.use_count() > 1) m_list = std::make_shared<ResultList>(*m_list);
+        change(*m_list);
         rowsChangedInPlace();
     }
 
@@ -54,7 +59,7 @@ class ResultListModel final : public QAbstractTableModel {
     void rowsChangedInPlace();
     void changed();
 
-    ResultList m_list;
+    std::shared_ptr<ResultList> m_list = std::make_shared<ResultList>();
     std::uint64_t m_revision = 0;
     std::array<QString, kResultColumns> m_headers;
 };

@@ -15,9 +15,9 @@
 #include "app/MemoFont.h"
 #include "app/MemoSync.h"
 #include "app/RunState.h"
+#include "documents/LineStream.h"
+#include "documents/ResultFile.h"
 #include "platform/ErrorReport.h"
-#include "platform/LineStream.h"
-#include "platform/ResultFile.h"
 #include "reports/RunRecord.h"
 
 namespace pilecalc::app {
@@ -183,10 +183,10 @@ bool ResultsViewer::saveShownPage(QString* writtenPath) {
     // The viewer's page decides which text is written.
     const bool book = m_page == ViewerPage::Book;
     const ReportText text = book ? ReportText::Book : ReportText::Table;
-    const platform::LinesSource lines(m_state.record.lines(text));
-    const auto outcome = runSave(*window(), nullptr, [&](platform::SaveControl& control) {
-        return platform::streamResultFile(book ? kBookFile : kTableFile, platform::ResultFileKind::Memo, lines,
-                                          &control);
+    const documents::LinesSource lines(m_state.record.lines(text));
+    const auto outcome = runSave(*window(), nullptr, [&](documents::SaveControl& control) {
+        return documents::streamResultFile(book ? kBookFile : kTableFile, documents::ResultFileKind::Memo, lines,
+                                           &control);
     });
     if (!outcome.ok) {
         // The text stays unsaved: the state and "保存" are left as they were. A save the

@@ -37,6 +37,14 @@ QLabel* noticeIn(pilecalc::app::ScaledLayer* layer, const char* name, const QRec
 
 }  // namespace
 
+QLabel* MainWindow::viewerProgressLine() {
+    QLabel* notice = noticeIn(m_viewer, "lb_saveNotice", QRect(4, 576, 322, 30));
+    // The notice of an earlier save gives way: a long export shows its progress there.
+    notice->findChild<QTimer*>(QStringLiteral("hideTimer"))->stop();
+    notice->hide();
+    return notice;
+}
+
 void MainWindow::announceSaved(const QString& path) {
     const bool list = !m_optimisation->isHidden();
     QLabel* notice = list ? noticeIn(m_optimisation, "lb_YHsaveNotice", QRect(4, 544, 322, 30))

@@ -16,12 +16,13 @@
 #include <optional>
 
 #include "cli/ResultFiles.h"
+#include "documents/PdfReport.h"
+#include "documents/ResultFile.h"
+#include "documents/XlsxWorkbook.h"
 #include "engine/ResultDisplay.h"
 #include "platform/Clock.h"
-#include "platform/PdfReport.h"
-#include "platform/ResultFile.h"
+#include "platform/NativePath.h"
 #include "platform/TextEncoding.h"
-#include "platform/XlsxWorkbook.h"
 #include "reports/RunRecord.h"
 #include "reports/SheetTable.h"
 #include "schedule/ScheduleResults.h"
@@ -190,7 +191,7 @@ RunRecord recordPiles(const schedule::ScheduleResults& results) {
 // The report as the results viewer prints it: the book portrait, the table landscape
 // with its head (rule, two heading lines, rule below the title) on every page.
 QString writeReportPdf(const QString& path, const Lines& lines, bool book, const Environment& environment) {
-    platform::PrintText text;
+    documents::PrintText text;
     text.lines = lines;
     text.title = QStringLiteral("嵌岩桩计算书");
     text.orientation = book ? QPageLayout::Portrait : QPageLayout::Landscape;
@@ -199,7 +200,7 @@ QString writeReportPdf(const QString& path, const Lines& lines, bool book, const
         text.repeatCount = 4;
     }
     if (environment.reportFont) text.font = environment.reportFont();
-    return platform::writePdf(path, text);
+    return documents::writePdf(path, text);
 }
 
 // One report file; an empty text or the reason it failed.
@@ -212,14 +213,13 @@ QString writeReport(const QString& path, const RunRecord& record, bool book, cha
         return error.isEmpty() ? QString() : QStringLiteral("无法写入“%1”：%2").arg(path, error);
     }
     if (hasSuffix(path, "xlsx")) {
-        const std::string error =
-            platform::writeWorkbook(QFile::encodeName(path).toStdString(), summarySheet(record, sep));
+        const std::string error = documents::writeWorkbook(platform::nativePath(path), summarySheet(record, sep));
         return error.empty() ? QString() : QStringLiteral("无法写入“%1”：%2").arg(path, QString::fromStdString(error));
     }
     // The text files in the window's character set and line ends.
     const QFileInfo info(path);
-    const platform::ResultFileTarget target{info.absolutePath(), platform::systemCodeset()};
-    const platform::SaveOutcome saved = platform::saveMemoFile(target, info.fileName(), lines);
+    const documents::ResultFileTarget target{info.absolutePath(), platform::systemCodeset()};
+    const documents::SaveOutcome saved = documents::saveMemoFile(target, info.fileName(), lines);
     return saved.ok ? QString() : saved.error;
 }
 

@@ -3,9 +3,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
+#include <mutex>
 
+#include "documents/XlsxWorkbook.h"
 #include "platform/DurableFile.h"
-#include "platform/XlsxWorkbook.h"
+#include "platform/NativePath.h"
 #include "schedule/CsvReading.h"
 
 namespace pilecalc::cli {
@@ -43,18 +46,25 @@ std::u16string failedWrite(const QString& path, const QString& reason) {
 }
 
 std::u16string writeWorkbookFile(const QString& path, const SheetTable& table) {
-    const std::string error = platform::writeWorkbook(QFile::encodeName(path).toStdString(), table);
+    const std::string error = documents::writeWorkbook(platform::nativePath(path), table);
     return error.empty() ? std::u16string() : failedWrite(path, QString::fromStdString(error));
 }
 
-// Progress reported through a wrapper of the table's rows.
+// Progress reported through a wrapper of the table's rows. The workbook writer makes
+// rows on several threads at once: the count is kept under a lock.
 SheetTable withProgress(SheetTable table, const RowProgress& progress) {
     if (!progress) return table;
+    struct Count {
+        std::mutex lock;
+        std::size_t rows = 0;
+    };
+    auto count = std::make_shared<Count>();
     auto rows = table.row;
     const std::size_t total = table.rowCount;
-    table.row = [rows, progress, total](std::size_t row, std::vector<SheetCell>& cells) {
+    table.row = [rows, progress, total, count](std::size_t row, std::vector<SheetCell>& cells) {
         rows(row, cells);
-        progress(row + 1, total);
+        const std::lock_guard<std::mutex> hold(count->lock);
+        progress(++count->rows, total);
     };
     return table;
 }

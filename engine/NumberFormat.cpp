@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace pilecalc {
@@ -24,10 +25,17 @@ DecimalDigits expand(double magnitude) {
     char buf[64];
     // 17 digits after the point in scientific form: 18 significant digits,
     // correctly rounded from the exact binary value.
+#ifdef __EMSCRIPTEN__
+    // Emscripten's libc++ has no floating-point to_chars; its C library prints
+    // the exact binary value correctly rounded, in the same "d.ddde+XX" form.
+    const int length = std::snprintf(buf, sizeof buf, "%.*e", kExpansionDigits - 1, magnitude);
+    const std::string text(buf, static_cast<std::size_t>(length));
+#else
     auto [end, ec] =
         std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, kExpansionDigits - 1);
     (void)ec;
     const std::string text(buf, end);
+#endif
     const auto e = text.find('e');
     out.digits.reserve(kExpansionDigits);
     for (std::size_t i = 0; i < e; ++i) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace pilecalc {
@@ -44,6 +46,54 @@ long long decimalMagnitude(const std::string& ascii) {
     }
     return (position > 0 ? position : -leadingFractionZeros) + exponent;
 }
+
+#ifdef __EMSCRIPTEN__
+// Clinger's fast path for a rebuilt ASCII number: with at most 2^53 as the
+// digits' integer and a power of ten up to 1e22 (both exact doubles), one IEEE
+// multiplication or division rounds the value correctly, as from_chars would.
+// Emscripten's strtod works in software 128-bit long double and is many times
+// slower; it remains for every other text. Returns false when not applicable.
+bool readFastPath(const std::string& ascii, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+    std::size_t i = 0;
+    const bool negative = i < ascii.size() && ascii[i] == '-';
+    if (negative) ++i;
+    std::uint64_t digits = 0;
+    long long exponent = 0;
+    bool afterPoint = false;
+    for (; i < ascii.size() && ascii[i] != 'e'; ++i) {
+        if (ascii[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (digits > (kExactLimit - 9) / 10) return false;  // more digits than a double holds exactly
+        digits = digits * 10 + static_cast<std::uint64_t>(ascii[i] - '0');
+        if (afterPoint) --exponent;
+    }
+    if (i < ascii.size()) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-')) negativeExponent = ascii[i++] == '-';
+        long long e = 0;
+        for (; i < ascii.size(); ++i) {
+            if (e > 1000) return false;
+            e = e * 10 + (ascii[i] - '0');
+        }
+        exponent += negativeExponent ? -e : e;
+    }
+    if (digits == 0) {
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
+    if (exponent < -22 || exponent > 22) return false;
+    const auto m = static_cast<double>(digits);
+    value = exponent >= 0 ? m * kPowers[exponent] : m / kPowers[-exponent];
+    if (negative) value = -value;
+    return true;
+}
+#endif
 
 // Parses [sign] digits [sep digits] [(e|E) [sign] digits] spanning the whole
 // view. At least one mantissa digit is required, and an exponent marker needs
@@ -93,8 +143,18 @@ std::optional<double> parseNumber(std::u16string_view s, char16_t sep1, char16_t
     double value = 0.0;
     const char* first = ascii.data();
     const char* last = ascii.data() + ascii.size();
+#ifdef __EMSCRIPTEN__
+    // Emscripten's libc++ has no floating-point from_chars. The C library's
+    // strtod rounds correctly as well; the text is already plain ASCII
+    // "[-]digits[.digits][e[+-]digits]". It overflows to infinity (refused
+    // below) and underflows to a signed zero, as the out-of-range branch does.
+    char* end = const_cast<char*>(last);
+    if (!readFastPath(ascii, value)) value = std::strtod(first, &end);
+    const std::errc ec{};
+#else
     // from_chars does not take a leading '+'; the sign was already reduced to '-'.
     auto [end, ec] = std::from_chars(first, last, value);
+#endif
     if (ec == std::errc::result_out_of_range) {
         // Too small to represent reads as zero; too large is not a number here.
         if (decimalMagnitude(ascii) < 0) return ascii.front() == '-' ? -0.0 : 0.0;

@@ -163,6 +163,30 @@ void appendShare(std::u16string& out, const std::u16string& part, const std::u16
     out += u"%    ";
 }
 
+}  // namespace
+
+void appendShareText(std::u16string& out, const std::u16string& part, const std::u16string& total, char16_t sep) {
+    const auto p = readForce(part, sep);
+    const auto t = readForce(total, sep);
+    if (!p || !t || *t == 0.0) return;
+    const double x = *p / *t * 100.0;
+    if (!(x >= 0.0 && x < 1e6)) {
+        out += FormatFixed(x, 15, 0, sep) + u"%";
+        return;
+    }
+    char16_t text[12];
+    std::size_t n = 0;
+    auto whole = static_cast<std::uint32_t>(std::round(x));
+    do {
+        text[n++] = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (n > 0) out += text[--n];
+    out += u'%';
+}
+
+namespace {
+
 // Fields laid out on first use, by position in a value list.
 class FieldCache {
   public:

@@ -21,6 +21,11 @@ namespace pilecalc {
 // forces a list holds (1 kN up to 2^53 kN); other values go through formatForce.
 void appendForce(std::u16string& out, double kN, PrecisionMode mode, char16_t decimalSeparator);
 
+// The share text of a list cell ("28%", nothing when the total shown is 0) from the two
+// force texts, as ResultList::cell() gives it, without a general conversion for shares
+// between 0 and 10^6 %.
+void appendShareText(std::u16string& out, const std::u16string& part, const std::u16string& total, char16_t sep);
+
 class ResultListLines final : public LineSource {
   public:
     // The list must stay unchanged while the lines are written.

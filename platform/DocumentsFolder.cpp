@@ -4,14 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QStringList>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-
-#include <cerrno>
-#endif
+#include "platform/NativePath.h"
+#include "platform/os/DocumentsLocation.h"
 
 namespace pilecalc::platform {
 namespace {
@@ -28,35 +23,19 @@ FolderLookup refused(const QString& problem) { return {QString(), problem}; }
 // Creates the folder and every missing parent; on failure names the folder that
 // could not be made and the system's reason.
 bool makeFolders(const QString& path, QString& problem) {
-#ifdef _WIN32
-    if (QDir().mkpath(path)) return true;
-    problem = QStringLiteral("无法创建文档文件夹“%1”").arg(QDir::toNativeSeparators(path));
+    const os::FolderCreation made = os::createFolders(nativePath(path));
+    if (made.ok()) return true;
+    problem = QStringLiteral("无法创建文档文件夹“%1”（%2）")
+                  .arg(QDir::toNativeSeparators(fromNativePath(made.failed)), qt_error_string(made.error));
     return false;
-#else
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    QString current;
-    for (const QString& part : parts) {
-        current += u'/' + part;
-        const QByteArray name = QFile::encodeName(current);
-        if (::mkdir(name.constData(), 0777) == 0) continue;  // the umask narrows it
-        int error = errno;
-        if (error == EEXIST) {
-            struct stat st {};
-            if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-            error = ENOTDIR;
-        }
-        problem = QStringLiteral("无法创建文档文件夹“%1”（%2）").arg(current, qt_error_string(error));
-        return false;
-    }
-    return true;
-#endif
 }
 
 }  // namespace
 
 QString documentsFolder() {
     if (!testingFolder().isEmpty()) return testingFolder();
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const os::DocumentsLocation location = os::systemDocumentsLocation();
+    return location.path.empty() ? QString() : QDir::fromNativeSeparators(fromNativePath(location.path));
 }
 
 FolderLookup prepareFolder(const QString& location) {
@@ -78,17 +57,18 @@ FolderLookup prepareFolder(const QString& location) {
 }
 
 FolderLookup prepareDocumentsFolder() {
-    if (testingFolder().isEmpty()) {
-#ifndef _WIN32
-        // Without a home folder the toolkit builds the location on the root ("//Documents").
-        const QByteArray home = qgetenv("HOME");
-        if (home.isEmpty()) return refused(kUnknown + QStringLiteral("：没有设置用户主文件夹（环境变量 HOME）"));
-        if (QDir::isRelativePath(QFile::decodeName(home))) {
-            return refused(kUnknown + QStringLiteral("：用户主文件夹“%1”是相对路径").arg(QFile::decodeName(home)));
-        }
-#endif
+    if (!testingFolder().isEmpty()) return prepareFolder(testingFolder());
+    const os::DocumentsLocation location = os::systemDocumentsLocation();
+    switch (location.problem) {
+        case os::DocumentsLocation::Problem::HomeNotSet:
+            return refused(kUnknown + QStringLiteral("：没有设置用户主文件夹（环境变量 HOME）"));
+        case os::DocumentsLocation::Problem::HomeRelative:
+            return refused(kUnknown + QStringLiteral("：用户主文件夹“%1”是相对路径")
+                                          .arg(QFile::decodeName(QByteArray::fromStdString(location.home))));
+        case os::DocumentsLocation::Problem::None:
+            break;
     }
-    return prepareFolder(documentsFolder());
+    return prepareFolder(location.path.empty() ? QString() : QDir::fromNativeSeparators(fromNativePath(location.path)));
 }
 
 void setDocumentsFolderForTesting(const QString& folder) { testingFolder() = folder; }

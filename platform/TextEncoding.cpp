@@ -16,11 +16,8 @@ namespace pilecalc::platform {
 
 namespace {
 
-// Characters every report contains; a character set that cannot write them
-// cannot hold the reports.
-const char16_t kReportProbe[] = u"嵌岩桩计算书港口工程桩基规范计算时间：";
-// The figures, pile names and separators of the reports: a set that does not
-// write them as ASCII bytes (UTF-16, EBCDIC) would garble every number.
+// Every printable ASCII character and the line ends: a set that does not write them
+// as ASCII bytes (UTF-16, EBCDIC) would garble every number.
 const char16_t kAsciiProbe[] =
     u" !\"#$%&'()*+,-./0123456789:;<=>?@"
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\r\n";
@@ -236,9 +233,9 @@ bool convert(const Charset& set, const QString& text, QByteArray& out) {
 
 }  // namespace
 
-// How the text of one character set is made: Qt's converter for the set's
-// name, or, on Windows, the system's own conversion to its ANSI code page.
-struct ResultEncoder::Converter {
+// How the text of one character set is made: Qt's converter for the set's name, or,
+// on Windows, the system's own conversion to its ANSI code page.
+struct CodesetEncoder::Converter {
     Charset set;
     bool windowsAnsi = false;
 };
@@ -288,44 +285,41 @@ QByteArray systemCodeset() {
 
 #endif
 
-ResultEncoder::ResultEncoder(QByteArray codeset, ResultFileKind kind) : m_kind(kind) {
+CodesetEncoder::CodesetEncoder(const QByteArray& codeset) {
     if (codeset.isEmpty() || isUtf8Name(codeset)) return;
-    auto converter = std::make_shared<Converter>();
-    converter->set = charsetOf(codeset);
+    m_converter = std::make_shared<Converter>();
+    m_converter->set = charsetOf(codeset);
 #ifdef _WIN32
-    converter->windowsAnsi = codeset == systemCodeset();
-    if (converter->windowsAnsi) {
-        if (!windows::toAnsiCodePage(kReportProbe).exact) return;  // cannot hold Chinese: UTF-8
-        m_converter = std::move(converter);
-        return;
-    }
+    m_converter->windowsAnsi = codeset == systemCodeset();
+    if (m_converter->windowsAnsi) return;  // every ANSI code page writes ASCII as itself
 #endif
-    const Charset& set = converter->set;
-    if (!QStringEncoder(set.qtName.constData()).isValid()) return;  // unknown set: UTF-8
+    const Charset& set = m_converter->set;
     QByteArray probe;
     const QString ascii = QString::fromUtf16(kAsciiProbe);
-    if (!writesExactly(set, ascii, probe) || probe != ascii.toLatin1()) return;
-    if (!convert(set, QString::fromUtf16(kReportProbe), probe)) return;  // cannot hold Chinese: UTF-8
-    m_converter = std::move(converter);
+    m_usable = QStringEncoder(set.qtName.constData()).isValid() && writesExactly(set, ascii, probe) &&
+               probe == ascii.toLatin1();
 }
 
-QByteArray ResultEncoder::prefix() const {
-    if (writesUtf8() && m_kind == ResultFileKind::Memo) return QByteArray("\xEF\xBB\xBF");
-    return {};
-}
-
-QByteArray ResultEncoder::encode(const QString& text) const {
-    if (writesUtf8()) return text.toUtf8();
+bool CodesetEncoder::encode(const QString& text, QByteArray& out) const {
+    if (isUtf8()) {
+        out = text.toUtf8();
+        return true;
+    }
 #ifdef _WIN32
     if (m_converter->windowsAnsi) {
         const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                         static_cast<std::size_t>(text.size()));
-        const std::string bytes = windows::toAnsiCodePage(units).bytes;
-        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        const windows::AnsiText ansi = windows::toAnsiCodePage(units);
+        out = QByteArray(ansi.bytes.data(), static_cast<qsizetype>(ansi.bytes.size()));
+        return ansi.exact;
     }
 #endif
+    return convert(m_converter->set, text, out);
+}
+
+QByteArray CodesetEncoder::encode(const QString& text) const {
     QByteArray out;
-    convert(m_converter->set, text, out);
+    encode(text, out);
     return out;
 }
 

@@ -20,35 +20,29 @@ QByteArray systemCodeset();
 QByteArray environmentLocaleName();
 QByteArray codesetOfLocaleName(const QByteArray& localeName);
 
-// Memo files (calculation book, summary table) carry a UTF-8 byte-order mark
-// when written as UTF-8, so Windows editors open them right; the optimisation
-// lists never do.
-enum class ResultFileKind { Memo, OptimisationTable };
-
-// Turns report text into the bytes of a result file. A locale whose
-// character set holds the report's Chinese (GBK, GB18030, GB2312) gets its
-// own bytes, with '?' for a character it lacks, as Chinese Windows tools
-// expect. Every other locale (UTF-8, or C/POSIX/Latin sets that cannot hold
-// Chinese at all) gets UTF-8: falling back to question marks there would
-// lose the whole text.
-class ResultEncoder {
+// Text in a character set of the system: Qt's converter for the set's name or, on
+// Windows, the system's own conversion to its ANSI code page. The Chinese sets of
+// Linux locales (GBK, GB2312, GB18030) give the C library's bytes, whichever
+// converter Qt has.
+class CodesetEncoder {
   public:
-    explicit ResultEncoder(QByteArray codeset, ResultFileKind kind);
+    // codeset as systemCodeset() names it; none, or a UTF-8 name, gives UTF-8.
+    explicit CodesetEncoder(const QByteArray& codeset);
 
-    // Bytes at the start of the file: the UTF-8 mark for a UTF-8 memo, else none.
-    QByteArray prefix() const;
-    // One piece of text, no mark; not thread-safe (shares one converter).
-    // Where the character set lacks a character the text holds (or holds a
-    // lone UTF-16 surrogate), one '?' stands for it; on Windows, for the
-    // system's ANSI code page, the code page's own default character.
+    bool isUtf8() const { return !m_converter; }
+    // The system converts the set and it writes ASCII as itself (unlike UTF-16 or
+    // EBCDIC, which would garble every figure).
+    bool isUsable() const { return m_usable; }
+    // The text in the set, one '?' for each character the set lacks and for a lone
+    // UTF-16 surrogate (on Windows, for the ANSI code page, the code page's own default
+    // character); returns false when anything had to be replaced. Not thread-safe.
+    bool encode(const QString& text, QByteArray& out) const;
     QByteArray encode(const QString& text) const;
-    // True when the text goes out as UTF-8 rather than the locale's own set.
-    bool writesUtf8() const { return !m_converter; }
 
   private:
     struct Converter;
-    ResultFileKind m_kind;
     std::shared_ptr<Converter> m_converter;  // null: UTF-8
+    bool m_usable = true;
 };
 
 }  // namespace pilecalc::platform

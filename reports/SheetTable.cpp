@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/SheetTable.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 #include "reports/SummaryTable.h"
 
@@ -33,11 +33,19 @@ const std::vector<std::u16string>& summaryHeaders() {
 
 }  // namespace
 
-SheetCell sheetCell(std::u16string_view shown, char16_t sep) {
-    SheetCell cell;
-    cell.text = trimmed(shown);
-    if (cell.text.empty()) return cell;
+void sheetCellInto(std::u16string_view shown, char16_t sep, SheetCell& cell) {
+    const auto first = shown.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos) {
+        cell.kind = SheetCell::Kind::Empty;
+        cell.text.clear();
+        cell.value = 0.0;
+        cell.format.clear();
+        return;
+    }
+    cell.text.assign(shown.substr(first, shown.find_last_not_of(u' ') - first + 1));
     cell.kind = SheetCell::Kind::Text;
+    cell.value = 0.0;
+    cell.format.clear();
 
     std::u16string_view t = cell.text;
     const bool percent = t.back() == u'%';
@@ -53,25 +61,35 @@ SheetCell sheetCell(std::u16string_view shown, char16_t sep) {
             if (!isDigit(c)) return false;
         return true;
     };
-    if (whole.empty() || !allDigits(whole) || (whole.size() > 1 && whole.front() == u'0')) return cell;
-    if (point != std::u16string_view::npos && (decimals.empty() || !allDigits(decimals))) return cell;
+    if (whole.empty() || !allDigits(whole) || (whole.size() > 1 && whole.front() == u'0')) return;
+    if (point != std::u16string_view::npos && (decimals.empty() || !allDigits(decimals))) return;
     // More than 15 significant digits would not come back as written.
-    if (whole.size() + decimals.size() > 15) return cell;
+    if (whole.size() + decimals.size() > 15) return;
 
-    std::string ascii = negative ? "-" : "";
-    for (char16_t c : whole) ascii += static_cast<char>(c);
-    if (!decimals.empty()) {
-        ascii += '.';
-        for (char16_t c : decimals) ascii += static_cast<char>(c);
-    }
-    const double value = std::strtod(ascii.c_str(), nullptr);
+    // The digits as one exact integer (below 10^15 < 2^53) over an exact power of ten:
+    // one IEEE division rounds the quotient correctly, the value strtod gives the text.
+    std::int64_t digits = 0;
+    for (char16_t c : whole) digits = digits * 10 + (c - u'0');
+    for (char16_t c : decimals) digits = digits * 10 + (c - u'0');
+    constexpr double kPowers[] = {1.0, 10.0, 100.0, 1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9,  1e10,  1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = static_cast<double>(digits) / kPowers[decimals.size()];
     // "-0" and "-0.00" would show without their minus.
-    if (negative && value == 0.0) return cell;
+    if (negative && value == 0.0) return;
 
     cell.kind = SheetCell::Kind::Number;
-    cell.value = value;
-    cell.format = decimals.empty() ? "0" : "0." + std::string(decimals.size(), '0');
+    cell.value = negative ? -value : value;
+    cell.format.assign(1, '0');
+    if (!decimals.empty()) {
+        cell.format += '.';
+        cell.format.append(decimals.size(), '0');
+    }
     if (percent) cell.format += "\"%\"";
+}
+
+SheetCell sheetCell(std::u16string_view shown, char16_t sep) {
+    SheetCell cell;
+    sheetCellInto(shown, sep, cell);
     return cell;
 }
 

@@ -31,13 +31,21 @@ struct SheetCell {
 // separator and decimals, and an optional "%". Every other text (a scientific
 // figure, "-0", "01000", "1.5d") stays text, so its look never changes.
 SheetCell sheetCell(std::u16string_view shown, char16_t decimalSeparator);
+// The same into a cell whose texts are reused, for rows made by the million.
+void sheetCellInto(std::u16string_view shown, char16_t decimalSeparator, SheetCell& cell);
+
+// Fills cells (one per header) for a row, 0 .. rowCount - 1.
+using SheetRow = std::function<void(std::size_t row, std::vector<SheetCell>& cells)>;
 
 struct SheetTable {
     std::u16string name;                  // sheet name; further sheets add " (2)", " (3)" ...
     std::vector<std::u16string> headers;  // one per column, with the unit
     std::size_t rowCount = 0;
-    // Fills cells (one per header) for row 0 .. rowCount - 1.
-    std::function<void(std::size_t row, std::vector<SheetCell>& cells)> row;
+    // Called from the writer's threads at once, so it must only read what it is given.
+    SheetRow row;
+    // When set, each thread that writes rows makes its own row function with it instead
+    // of calling row (one that keeps texts it has laid out, for instance).
+    std::function<SheetRow()> rowMaker;
     Lines notes;  // written below the last row: the code note and the time line
 };
 

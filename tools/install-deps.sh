@@ -8,6 +8,7 @@
 #   windows  the MinGW-w64 cross build and Wine (make windows-check)
 #   fuzz     clang and libFuzzer (make fuzz)
 #   format   clang-format (make format, make format-check)
+#   web      Emscripten, Node.js, Chromium and Selenium (make web, make web-test)
 set -euo pipefail
 
 packages=(
@@ -18,15 +19,16 @@ packages=(
   libc-bin
   qt6-translations-l10n
   libqrencode-dev
-  # The workbooks and the Qcd chart; Qt Charts' CMake files need Qt OpenGL's.
-  libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev
+  # The workbooks (zip packages deflated with zlib) and the Qcd chart; Qt Charts'
+  # CMake files need Qt OpenGL's.
+  zlib1g-dev qt6-charts-dev libqt6opengl6-dev
   # Pile schedules: the workbook's zip archive and its XML.
   libminizip-dev libpugixml-dev
-  python3-openpyxl poppler-utils
+  python3-openpyxl poppler-utils libxlsxwriter-dev
 )
 # The exports' tests read the workbooks back with openpyxl and the PDFs with
-# pdftotext and pdfinfo.
-test_packages=(libgtest-dev libgmock-dev python3-openpyxl poppler-utils)
+# pdftotext and pdfinfo, and compare list workbooks with libxlsxwriter's.
+test_packages=(libgtest-dev libgmock-dev python3-openpyxl poppler-utils libxlsxwriter-dev)
 bench_packages=(libbenchmark-dev)
 # The program alone: everything above but the test and benchmark libraries.
 build_packages=()
@@ -40,6 +42,10 @@ windows_packages=(g++-mingw-w64-x86-64-posix googletest wine64 locales)
 fuzz_packages=(cmake make ninja-build clang libclang-rt-14-dev pkg-config qt6-base-dev libminizip-dev libpugixml-dev)
 # make format-check: Debian 12's clang-format (14), the version the tree is formatted with.
 format_packages=(clang-format git)
+# make web: the core in WebAssembly (Emscripten, its optimiser on Node.js), the page
+# assembled by Python (the about box's QR code through libqrencode); make web-test:
+# Node.js for the bindings, headless Chromium driven by Selenium for the page.
+web_packages=(cmake make ninja-build emscripten nodejs python3 libqrencode4 chromium chromium-driver python3-selenium)
 
 if [[ $# -gt 0 ]]; then
   packages=()
@@ -52,6 +58,7 @@ if [[ $# -gt 0 ]]; then
       windows) packages+=(cmake make ninja-build "${windows_packages[@]}") ;;
       fuzz) packages+=("${fuzz_packages[@]}") ;;
       format) packages+=("${format_packages[@]}") ;;
+      web) packages+=("${web_packages[@]}") ;;
       *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
     esac
   done

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Cross-compiles the core and the Windows code page unit with MinGW-w64 and
-# runs their GoogleTest suites under Wine.
+# Cross-compiles the core and the Qt-free operating-system units (the code page
+# conversion, the safe file replacement, the documents folder, the narrow names
+# a library opens files by) with MinGW-w64 and runs their GoogleTest suites
+# under Wine.
 # Usage: windows-check.sh BUILD_DIR JOBS [CMAKE_ARGS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +14,7 @@ shift 2 || true
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DPILECALC_BUILD_APP=OFF -DPILECALC_GTEST_SOURCE_DIR=/usr/src/googletest "$@" >/dev/null
-suites=(engine_tests reports_tests optimisation_tests platform_windows_tests)
+suites=(engine_tests reports_tests optimisation_tests platform_windows_tests platform_os_tests)
 cmake --build "$build" --parallel "$jobs" --target "${suites[@]}"
 
 # A Wine prefix of its own, made once and kept with the build. Making it
@@ -50,5 +52,9 @@ done
 # What a Chinese Windows user gets (GBK, code page 936) and a western one (1252).
 run zh_CN.UTF-8 platform_windows_tests PILECALC_EXPECT_ACP=936 --gtest_filter=-*cp1252*
 run C.UTF-8 platform_windows_tests PILECALC_EXPECT_ACP=1252 --gtest_filter=-*cp936*
+# File and folder names in Chinese: in code page 936 they have a narrow form, in
+# 1252 only their short (8.3) names do.
+run zh_CN.UTF-8 platform_os_tests
+run C.UTF-8 platform_os_tests
 /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 echo "windows-check: all suites passed under Wine"

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
@@ -57,7 +58,10 @@ bool saveChart(MainWindow& window, const QDir& folder, const QString& name) {
     window.cbt_YHchartClick();
     auto* chart = window.findChild<pilecalc::app::QcdChartWindow*>();
     if (!chart) return false;
-    QApplication::processEvents();
+    // The points come from a worker once the chart has its size.
+    QElapsedTimer waited;
+    waited.start();
+    while (!chart->isBuilt() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return save(chart, folder, name);
 }
 

@@ -2,23 +2,31 @@
 // Print and export of the viewer's text and of the optimisation list on screen. The
 // PDFs are read back with poppler's pdftotext and pdfinfo, the workbooks with openpyxl:
 // tools that share nothing with the writers.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "AppTests.h"
 #include "OptimisationTestKit.h"
 #include "WindowFixture.h"
+#include "app/BackgroundSave.h"
 #include "optimisation/ResultList.h"
 #include "platform/Clock.h"
 #include "reports/SummaryTable.h"
@@ -70,6 +78,16 @@ PdfPages readPdf(const QString& path) {
     while (it.hasNext()) pdf.sizes << it.next().captured(1);
     return pdf;
 }
+
+// What the window showed while an export ran: a timer of 10 ms records each of its
+// firings, the longest wait between two of them, and the progress texts of one label.
+struct ExportWatch {
+    QStringList progress;
+    bool busyCursor = false;
+    int firings = 0;
+    qint64 longestWaitMs = 0;
+    qint64 lastFiringMs = -1;
+};
 
 // A4 in whole points, as the PDF's media box gives it.
 const QString kPortrait = "595 x 842";
@@ -198,10 +216,15 @@ class ExportTest : public QObject {
         QCOMPARE(sheets[0].cells.at({6, 17}).kind, 'n');
         QCOMPARE(sheets[0].frozen, std::string("A2"));
         QVERIFY(!w().exportViewerTo(documentsFile("table.txt")).isEmpty());  // neither format
-        // A folder that is not there: the reason with the file's name, and nothing left behind.
-        for (const QString name : {"missing/table.xlsx", "missing/table.pdf"}) {
-            const QString error = w().exportViewerTo(documentsFile(name));
-            QVERIFY2(error.startsWith("无法导出“") && error.contains(name), qPrintable(error));
+        // A folder that is not there: the file's name and the reason in Chinese (the
+        // workbook adds the system's own words in brackets), and nothing left behind.
+        const QStringList reasons = {"无法创建文件（", "文件无法写入"};
+        const QStringList names = {"missing/table.xlsx", "missing/table.pdf"};
+        for (int k = 0; k < names.size(); ++k) {
+            const QString error = w().exportViewerTo(documentsFile(names[k]));
+            const QString expected =
+                QString("无法导出“%1”：%2").arg(QDir::toNativeSeparators(documentsFile(names[k])), reasons[k]);
+            QVERIFY2(error.startsWith(expected), qPrintable(error));
         }
         QCOMPARE(QDir(fixture.documents()).entryList(QDir::Files), QStringList{"table.xlsx"});
     }
@@ -260,6 +283,98 @@ class ExportTest : public QObject {
         }
     }
 
+    // A PDF of a long list is written on a worker: the window keeps answering (a timer
+    // fires at least every 100 ms throughout), shows the busy cursor and "导出中 n %" on
+    // its status line, and Esc stops the export without a file (an earlier one stays).
+    // An export that runs to its end gives the list's pages; the status line gets its
+    // text back either way. The viewer's export shows its progress in the save notice's
+    // place, which is hidden again afterwards.
+    void longPdfExportRunsOnAWorkerAndStopsOnEsc() {
+        w().show();
+        w().cbt_YouHuaClick();
+        pilecalc::test::writeRanges(
+            w(), {{"1000", "1990", "10"}, {"1.0d", "10.9d", "0.1d"}, {"10", "11", "1"}});  // 20,000 rows
+        ui(w()).cbt_YHcompute->click();
+        QCOMPARE(ui(w()).Grid2_Youhuajieguo->model()->rowCount(), 20000);
+        const QString statusBefore = ui(w()).lb_YHxingxi->text();
+        pilecalc::app::setQuietSaveForTesting(std::chrono::milliseconds(0));
+        const auto restore = qScopeGuard([] { pilecalc::app::setQuietSaveForTesting(std::chrono::milliseconds(500)); });
+
+        // Runs the export with the watching timer; pressing Esc at the second progress text seen.
+        const auto exportWatched = [&](const QString& path, const char* progressLine, bool pressEsc, ExportWatch& watch,
+                                       bool list) {
+            QElapsedTimer clock;
+            clock.start();
+            QTimer timer;
+            timer.setInterval(10);
+            connect(&timer, &QTimer::timeout, this, [&] {
+                const qint64 now = clock.elapsed();
+                if (watch.lastFiringMs >= 0)
+                    watch.longestWaitMs = std::max(watch.longestWaitMs, now - watch.lastFiringMs);
+                watch.lastFiringMs = now;
+                ++watch.firings;
+                const auto* line = w().findChild<QLabel*>(progressLine);
+                if (!line || !line->isVisible() || !line->text().startsWith("导出中 ")) return;
+                const QString text = line->text();
+                watch.progress << text;
+                watch.busyCursor =
+                    QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+                if (pressEsc && watch.progress.size() == 2) {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&w(), &esc);
+                }
+            });
+            timer.start();
+            const QString error = list ? w().exportListTo(path) : w().exportViewerTo(path);
+            timer.stop();
+            return error;
+        };
+
+        const QString path = documentsFile("long.pdf");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier pdf");
+        }
+        ExportWatch stopped;
+        QCOMPARE(exportWatched(path, "lb_YHxingxi", true, stopped, true), QString());  // stopped: no message
+        QVERIFY2(stopped.progress.size() >= 2, qPrintable(stopped.progress.join(", ")));
+        QVERIFY2(QRegularExpression("^导出中 \\d{1,3} %$").match(stopped.progress.first()).hasMatch(),
+                 qPrintable(stopped.progress.first()));
+        QVERIFY(stopped.busyCursor);
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("earlier pdf"));
+        QCOMPARE(QDir(fixture.documents()).entryList(QDir::Files), QStringList{"long.pdf"});
+        QCOMPARE(ui(w()).lb_YHxingxi->text(), statusBefore);
+
+        ExportWatch finished;
+        QCOMPARE(exportWatched(path, "lb_YHxingxi", false, finished, true), QString());
+        QVERIFY(!finished.progress.isEmpty());
+        QVERIFY2(finished.firings >= 5, qPrintable(QString::number(finished.firings)));
+        QVERIFY2(finished.longestWaitMs <= 100, qPrintable(QString::number(finished.longestWaitMs)));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(ui(w()).lb_YHxingxi->text(), statusBefore);
+        const PdfPages pdf = readPdf(path);
+        // 20,000 rows, a repeated head of 4 lines: hundreds of landscape pages.
+        QVERIFY2(pdf.pageLines.size() > 400, qPrintable(QString::number(pdf.pageLines.size())));
+        QCOMPARE(pdf.heads.last(), QString("嵌岩桩优化计算原始结果第%1页共%1页").arg(pdf.pageLines.size()));
+        QVERIFY(pdf.pageLines.last().last().startsWith("计算时间："));
+        QVERIFY(std::any_of(pdf.pageLines.last().begin(), pdf.pageLines.last().end(),
+                            [](const QString& line) { return line.startsWith("ZH-20000圆桩"); }));
+        QCOMPARE(QDir(fixture.documents()).entryList(QDir::Files), QStringList{"long.pdf"});
+
+        // The viewer: the book's progress in the save notice's place.
+        ui(w()).cbt_YHfanhui->click();
+        computePiles(400);  // a book of some 24,000 lines: long enough to be watched on a fast machine
+        ui(w()).cbt_View->click();
+        ExportWatch viewer;
+        QCOMPARE(exportWatched(documentsFile("book.pdf"), "lb_saveNotice", false, viewer, false), QString());
+        QVERIFY2(!viewer.progress.isEmpty(), "no progress in the notice's place");
+        QVERIFY(w().findChild<QLabel*>("lb_saveNotice")->isHidden());
+        QVERIFY(QFile::exists(documentsFile("book.pdf")));
+    }
+
     // The buttons: a print preview and the export dialogs open without blocking; the
     // export dialog starts in the documents folder with the text file's base name, and
     // choosing a name writes the format its extension names.
@@ -278,6 +393,7 @@ class ExportTest : public QObject {
         auto* dialog = w().findChild<QFileDialog*>("dlg_Export");
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QString("嵌岩桩承载力计算"));
         QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(fixture.documents()).canonicalPath());
         QCOMPARE(dialog->findChild<QLineEdit*>()->text(), QString("嵌岩桩计算书(依据JTS167-4-2012)_文本.pdf"));
         dialog->selectFile(documentsFile("chosen.xlsx"));
@@ -293,6 +409,7 @@ class ExportTest : public QObject {
         ui(w()).cbt_YHexport->click();
         auto* listDialog = w().findChild<QFileDialog*>("dlg_Export");
         QVERIFY(listDialog && listDialog->isVisible());
+        QCOMPARE(listDialog->windowTitle(), QString("嵌岩桩承载力计算"));
         QCOMPARE(listDialog->findChild<QLineEdit*>()->text(),
                  QString("嵌岩桩优化计算原始结果(依据JTS167-4-2012)_表格.pdf"));
         listDialog->selectFile(documentsFile("list"));  // no extension: the filter's, PDF

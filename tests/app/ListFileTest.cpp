@@ -29,10 +29,10 @@
 #include "app/BackgroundSave.h"
 #include "app/FontColour.h"
 #include "app/ScaledLayer.h"
+#include "documents/LineStream.h"
+#include "documents/ResultFile.h"
 #include "optimisation/BatchRun.h"
 #include "optimisation/ListFileLines.h"
-#include "platform/LineStream.h"
-#include "platform/ResultFile.h"
 #include "reports/SummaryTable.h"
 
 using namespace pilecalc;
@@ -64,8 +64,8 @@ OptimisationRanges ranges(double dMin, double dMax, double dStep, double hrMin, 
 
 // The list file as it was written before the streaming writer: every line built as a
 // whole (ResultList::tableLine), turned into a QString and encoded on its own.
-platform::SaveOutcome referenceSave(const QString& folder, const QByteArray& codeset, const ResultList& rows,
-                                    const Lines& footer) {
+documents::SaveOutcome referenceSave(const QString& folder, const QByteArray& codeset, const ResultList& rows,
+                                     const Lines& footer) {
     const Lines head = optimisationTableHead(u"嵌岩桩优化计算原始结果");
     const std::size_t lineCount = head.size() + rows.size() + footer.size();
     const auto lineAt = [&](std::size_t k) -> std::u16string {
@@ -74,7 +74,7 @@ platform::SaveOutcome referenceSave(const QString& folder, const QByteArray& cod
         if (k < rows.size()) return rows.tableLine(k);
         return footer[k - rows.size()];
     };
-    return platform::saveOptimisationFile({folder, codeset}, kRawFile, lineCount, lineAt);
+    return documents::saveOptimisationFile({folder, codeset}, kRawFile, lineCount, lineAt);
 }
 
 // Compares two files in pieces, so a file of hundreds of megabytes needs little memory.
@@ -117,11 +117,11 @@ class ListFileTest : public QObject {
         for (const char* codeset : codesets) {
             QTemporaryDir old;
             QTemporaryDir streamed;
-            const platform::SaveOutcome before = referenceSave(old.path(), codeset, rows, footer);
+            const documents::SaveOutcome before = referenceSave(old.path(), codeset, rows, footer);
             QVERIFY2(before.ok, qPrintable(before.error));
             const ResultListLines lines(rows, u"嵌岩桩优化计算原始结果", footer);
-            const platform::SaveOutcome after = platform::streamResultFile(
-                {streamed.path(), codeset}, kRawFile, platform::ResultFileKind::OptimisationTable, lines);
+            const documents::SaveOutcome after = documents::streamResultFile(
+                {streamed.path(), codeset}, kRawFile, documents::ResultFileKind::OptimisationTable, lines);
             QVERIFY2(after.ok, qPrintable(after.error));
             const qint64 difference = firstDifference(before.path, after.path);
             QVERIFY2(difference < 0, qPrintable(QString("%1: files differ at byte %2").arg(codeset).arg(difference)));
@@ -261,10 +261,10 @@ class ListFileTest : public QObject {
         for (const char* codeset : {"UTF-8", "GBK", "ANSI_X3.4-1968"}) {
             QTemporaryDir old;
             QTemporaryDir streamed;
-            const auto before = platform::saveMemoFile({old.path(), codeset}, "book.txt", lines);
-            const platform::LinesSource source(lines);
-            const auto after = platform::streamResultFile({streamed.path(), codeset}, "book.txt",
-                                                          platform::ResultFileKind::Memo, source);
+            const auto before = documents::saveMemoFile({old.path(), codeset}, "book.txt", lines);
+            const documents::LinesSource source(lines);
+            const auto after = documents::streamResultFile({streamed.path(), codeset}, "book.txt",
+                                                           documents::ResultFileKind::Memo, source);
             QVERIFY(before.ok && after.ok);
             QCOMPARE(firstDifference(before.path, after.path), qint64(-1));
         }
@@ -281,15 +281,15 @@ class ListFileTest : public QObject {
         earlier.write("earlier list");
         earlier.close();
         for (const int stopAfterBlocks : {0, 3, 60}) {
-            platform::SaveControl control;
+            documents::SaveControl control;
             std::atomic<bool> watching{true};
             std::thread stopper([&] {
                 while (watching && control.linesWritten < std::uint64_t(stopAfterBlocks) * 4096)
                     std::this_thread::yield();
                 control.stop = true;
             });
-            const auto outcome = platform::streamResultFile(
-                {dir.path(), "GBK"}, kRawFile, platform::ResultFileKind::OptimisationTable, lines, &control);
+            const auto outcome = documents::streamResultFile(
+                {dir.path(), "GBK"}, kRawFile, documents::ResultFileKind::OptimisationTable, lines, &control);
             watching = false;
             stopper.join();
             QVERIFY(!outcome.ok);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -21,7 +22,9 @@
 #include "OptimisationTestKit.h"
 #include "WindowFixture.h"
 #include "app/FontColour.h"
+#include "app/OptimisationViews.h"
 #include "app/ScaledLayer.h"
+#include "documents/ResultEncoding.h"
 #include "platform/Clock.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/TextEncoding.h"
@@ -345,6 +348,40 @@ class OptimisationListTest : public QObject {
         if (dOrder == 1) QCOMPARE(listCells(list).first()[1], QString("900"));
     }
 
+    // Work on another thread reads a list the model has handed out: a sort, a filter or a
+    // new run never changes that list, and each of them is announced and counted.
+    void aListHandedOutStaysAsItWas() {
+        runBatch(defaultRanges());
+        auto& model = pilecalc::app::resultModel(ui(w()).Grid2_Youhuajieguo);
+        const std::shared_ptr<const pilecalc::ResultList> handedOut = model.sharedList();
+        const std::vector<pilecalc::ResultRow> rows = handedOut->rows();
+        auto numbers = [](const std::vector<pilecalc::ResultRow>& list) {
+            std::vector<std::uint32_t> out;
+            for (const pilecalc::ResultRow& r : list) out.push_back(r.number);
+            return out;
+        };
+        QSignalSpy changes(&model, &pilecalc::app::ResultListModel::listChanged);
+        const std::uint64_t revision = model.revision();
+
+        clickHeader(ui(w()).Grid2_Youhuajieguo, 2);  // sorted by Qcd in the model
+        QCOMPARE(changes.size(), 1);
+        QVERIFY(model.revision() > revision);
+        QVERIFY(numbers(model.list().rows()) != numbers(rows));
+        QCOMPARE(numbers(handedOut->rows()), numbers(rows));
+
+        // Sorted again with nobody else holding the list: in place, no copy.
+        const pilecalc::ResultList* before = &model.list();
+        clickHeader(ui(w()).Grid2_Youhuajieguo, 2);
+        QCOMPARE(&model.list(), before);
+
+        writeFilterBounds(w(), "12000", "20000");
+        ui(w()).cbt_YHsaixuan->click();
+        ui(w()).cbt_YHcompute->setEnabled(true);
+        ui(w()).cbt_YHcompute->click();
+        QVERIFY(changes.size() >= 4);
+        QCOMPARE(numbers(handedOut->rows()), numbers(rows));
+    }
+
     void oneRowNeedsNoSort() {
         runBatch({{"1000", "1000", "0"}, {"2.0d", "2.0d", "0d"}, {"30", "30", "0"}});
         QCOMPARE(ui(w()).Grid2_Youhuajieguo->model()->rowCount(), 1);
@@ -496,8 +533,8 @@ class OptimisationListTest : public QObject {
         }
         QString text;
         for (const auto& line : lines) text += QString::fromStdU16String(line) + "\r\n";
-        const pilecalc::platform::ResultEncoder encoder(pilecalc::platform::systemCodeset(),
-                                                        pilecalc::platform::ResultFileKind::OptimisationTable);
+        const pilecalc::documents::ResultEncoder encoder(pilecalc::platform::systemCodeset(),
+                                                         pilecalc::documents::ResultFileKind::OptimisationTable);
         QCOMPARE(bytes, encoder.prefix() + encoder.encode(text));
 
         // Independently of the line builders: one CR LF per line, the last line included,

@@ -5,6 +5,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineSeries>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "AppTests.h"
 #include "OptimisationTestKit.h"
@@ -45,7 +47,10 @@ std::map<QString, QList<QPointF>> chartPoints(const QcdChartWindow& chart) {
     return out;
 }
 
-void clickDrawnPoint(QcdChartWindow& chart, std::size_t k, std::size_t i) { chart.clickDrawnPoint(k, i); }
+// A left click where point i of series k is drawn, as the user's mouse gives it.
+void clickDrawnPoint(QcdChartWindow& chart, std::size_t k, std::size_t i) {
+    QTest::mouseClick(chart.view()->viewport(), Qt::LeftButton, {}, chart.pointPosition(k, i));
+}
 
 }  // namespace
 
@@ -59,9 +64,12 @@ class QcdChartTest : public QObject {
         pilecalc::test::writeRanges(w(), ranges);
         ui(w()).cbt_YHcompute->click();
     }
+    // The chart on screen with its points drawn.
     QcdChartWindow* openChart() {
         ui(w()).cbt_YHchart->click();
-        return w().findChild<QcdChartWindow*>();
+        auto* chart = w().findChild<QcdChartWindow*>();
+        if (chart && !QTest::qWaitFor([&] { return chart->isBuilt(); }, 10000)) return nullptr;
+        return chart;
     }
 
   private slots:
@@ -95,6 +103,13 @@ class QcdChartTest : public QObject {
         QCOMPARE(chart->band()->upperSeries()->at(0).y(), 20000.0);
         for (const auto& [name, points] : chartPoints(*chart))
             for (const QPointF& p : points) QVERIFY(12000.0 <= p.y() && p.y() <= 20000.0);
+
+        // Bounds typed but not applied: the band stays that of the filter the list was made with.
+        pilecalc::test::writeFilterBounds(w(), "5000", "6000");
+        chart = openChart();
+        QVERIFY(chart && chart->band());
+        QCOMPARE(chart->band()->lowerSeries()->at(0).y(), 12000.0);
+        QCOMPARE(chart->band()->upperSeries()->at(0).y(), 20000.0);
     }
 
     // A fixed hr: one series per frk.
@@ -119,8 +134,14 @@ class QcdChartTest : public QObject {
         QVERIFY(sorted != rows);
 
         QTRY_COMPARE(chartPoints(*chart), listPoints(ui(w()).Grid2_Youhuajieguo, 3, "hr = ", " mm"));
-        QVERIFY(QTest::qWaitForWindowExposed(chart));
-        const QPointF point = chart->points(1).at(2);  // the third pile of the second hr
+        QTRY_VERIFY(chart->isBuilt());
+        // A pile of the second hr drawn on top of its neighbours, so it is the one under the pointer.
+        std::size_t i = 0;
+        while (i < static_cast<std::size_t>(chart->points(1).size()) &&
+               chart->pointAt(chart->pointPosition(1, i)) != std::pair(std::size_t{1}, i))
+            ++i;
+        QVERIFY(i < static_cast<std::size_t>(chart->points(1).size()));
+        const QPointF point = chart->points(1).at(static_cast<qsizetype>(i));
         int target = -1;
         for (int r = 0; r < sorted.size(); ++r)
             if (sorted[r][3].trimmed() == chart->seriesName(1).mid(5) && sorted[r][1].toDouble() == point.x() &&
@@ -128,7 +149,7 @@ class QcdChartTest : public QObject {
                 target = r;
         QVERIFY(target >= 0);
 
-        clickDrawnPoint(*chart, 1, 2);
+        clickDrawnPoint(*chart, 1, i);
         QCOMPARE(w().optimisationMode(), OptimisationMode::Off);  // back on the main layer
         const QStringList byChart = pilecalc::test::mainLayerState(w());
         QCOMPARE(ui(w()).cbe_dd->currentText(), sorted[target][1].trimmed());
@@ -177,6 +198,7 @@ class QcdChartTest : public QObject {
             w().Grid2_YouhuajieguoHeaderClick(2);  // Qcd descending
         }
         QTRY_COMPARE(chartPoints(*chart), listPoints(shown, 3, "hr = ", " mm"));
+        QTRY_VERIFY(chart->isBuilt());
         QCOMPARE(chart->band() != nullptr, change == "filter");
 
         const QList<QStringList> rows = pilecalc::test::listCells(shown);
@@ -201,20 +223,63 @@ class QcdChartTest : public QObject {
                 }
                 QVERIFY2(drawnAt, qPrintable(QString("picked d=%1 Qcd=%2 is not drawn").arg(at.x()).arg(at.y())));
                 const QPoint gap = *drawnAt - chart->pointPosition(k, i);
-                QVERIFY2(gap.manhattanLength() <= 6, qPrintable(QString("clicked d=%1 Qcd=%2, picked d=%3 Qcd=%4")
-                                                                    .arg(points[qsizetype(i)].x())
-                                                                    .arg(points[qsizetype(i)].y())
-                                                                    .arg(at.x())
-                                                                    .arg(at.y())));
+                QVERIFY2(QPoint::dotProduct(gap, gap) <= 7 * 7,
+                         qPrintable(QString("clicked d=%1 Qcd=%2, picked d=%3 Qcd=%4")
+                                        .arg(points[qsizetype(i)].x())
+                                        .arg(points[qsizetype(i)].y())
+                                        .arg(at.x())
+                                        .arg(at.y())));
             }
         }
+    }
+
+    // A list with far more piles than the plot has pixels: a series draws each pixel
+    // once, every point drawn is a listed pile of that series, and a larger window
+    // shows more of them.
+    void pointsOnOnePixelAreDrawnOnce() {
+        runBatch({{"1000", "1999", "1"}, {"1.0d", "1.1d", "0.1d"}, {"30", "31", "1"}});
+        QcdChartWindow* chart = openChart();
+        QVERIFY(chart);
+        const std::map<QString, QList<QPointF>> listed = listPoints(ui(w()).Grid2_Youhuajieguo, 3, "hr = ", " mm");
+        QCOMPARE(chart->seriesCount(), std::size_t{2});
+        auto drawnCount = [&] {
+            std::size_t total = 0;
+            for (std::size_t k = 0; k < chart->seriesCount(); ++k) {
+                const QList<QPointF> points = chart->points(k);
+                const QList<QPointF>& own = listed.at(chart->seriesName(k));
+                std::set<std::pair<int, int>> pixels;
+                for (std::size_t i = 0; i < static_cast<std::size_t>(points.size()); ++i) {
+                    if (!own.contains(points[qsizetype(i)])) return std::size_t{0};
+                    const QPoint at = chart->pointPosition(k, i);
+                    if (!pixels.insert({at.x(), at.y()}).second) return std::size_t{0};
+                }
+                total += pixels.size();
+            }
+            return total;
+        };
+
+        const std::size_t small = drawnCount();
+        QVERIFY(small > 100);
+        QVERIFY(small < 4000 / 2);
+
+        chart->resize(chart->width() * 2, chart->height() * 2);
+        QTRY_VERIFY(!chart->isBuilt());
+        QTRY_VERIFY(chart->isBuilt());
+        const std::size_t large = drawnCount();
+        QVERIFY2(large > small * 3 / 2, qPrintable(QString("%1 points, then %2").arg(small).arg(large)));
     }
 
     void chartSavesAsPng() {
         runBatch(pilecalc::test::defaultRanges());
         QcdChartWindow* chart = openChart();
         QVERIFY(chart);
-        QVERIFY(chart->findChild<QPushButton*>("cbt_ChartPng"));
+        auto* button = chart->findChild<QPushButton*>("cbt_ChartPng");
+        QVERIFY(button);
+        button->click();  // the save dialog, titled with the program's name
+        auto* dialog = chart->findChild<QFileDialog*>("dlg_ChartPng");
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QString("嵌岩桩承载力计算"));
+        dialog->reject();
         const QString path = fixture.documents() + "/chart.png";
         QVERIFY(chart->savePng(path));
         const QImage image(path);

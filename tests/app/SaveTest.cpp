@@ -14,6 +14,7 @@
 
 #include "AppTests.h"
 #include "WindowFixture.h"
+#include "documents/ResultEncoding.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/Permissions.h"
 #include "platform/TextEncoding.h"
@@ -38,8 +39,8 @@ QByteArray expectedBytes(const pilecalc::Lines& lines) {
         if (i > 0) text += "\r\n";
         text += QString::fromStdU16String(lines[i]);
     }
-    const pilecalc::platform::ResultEncoder encoder(pilecalc::platform::systemCodeset(),
-                                                    pilecalc::platform::ResultFileKind::Memo);
+    const pilecalc::documents::ResultEncoder encoder(pilecalc::platform::systemCodeset(),
+                                                     pilecalc::documents::ResultFileKind::Memo);
     return encoder.prefix() + encoder.encode(text);
 }
 

@@ -5,11 +5,15 @@
 #include <QString>
 #include <string>
 
+#include "documents/ResultEncoding.h"
 #include "platform/IconvDecode.h"
 #include "platform/TextEncoding.h"
 
 namespace pilecalc::platform {
 namespace {
+
+using documents::ResultEncoder;
+using documents::ResultFileKind;
 
 // The Chinese sets must give the C library's bytes, character for character,
 // whatever converter Qt brings: files written before and after read the same.

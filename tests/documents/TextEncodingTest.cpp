@@ -7,11 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "documents/ResultEncoding.h"
 #include "platform/IconvDecode.h"
 #include "platform/TextEncoding.h"
 
 namespace pilecalc::platform {
 namespace {
+
+using documents::ResultEncoder;
+using documents::ResultFileKind;
 
 // Sets one environment variable for the life of the object.
 class ScopedEnv {

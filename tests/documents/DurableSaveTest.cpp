@@ -13,15 +13,17 @@
 #include <cerrno>
 #include <csignal>
 
+#include "documents/ResultFile.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/DurableFile.h"
-#include "platform/ResultFile.h"
 #include "reports/OptimisationTable.h"
 #include "reports/SummaryTable.h"
 #include "support/TestFiles.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
 namespace {
+
+using platform::DurableFile;
 
 using pilecalc::test::readFile;
 using pilecalc::test::writeFile;
@@ -212,4 +214,4 @@ TEST_F(DurableFileTest, folderThatCannotTakeFilesIsReportedWithTheSystemsReason)
 }
 
 }  // namespace
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

@@ -10,18 +10,21 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "documents/ResultFile.h"
 #include "engine/PileCase.h"
 #include "engine/PileResult.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/IconvDecode.h"
-#include "platform/ResultFile.h"
 #include "reports/CalculationBook.h"
 #include "reports/OptimisationTable.h"
 #include "reports/SummaryTable.h"
 #include "support/TestFiles.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
 namespace {
+
+using platform::documentsFolder;
+using platform::setDocumentsFolderForTesting;
 
 using pilecalc::test::writeFile;
 
@@ -301,4 +304,4 @@ TEST(DocumentsFolder, testingFolderOverridesAndEmptyRestores) {
 }
 
 }  // namespace
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

@@ -4,16 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "documents/XlsxWorkbook.h"
 #include "engine/NumberFormat.h"
-#include "platform/XlsxWorkbook.h"
+#include "platform/NativePath.h"
 #include "reports/ReportPiles.h"
 #include "reports/RunRecord.h"
 #include "reports/SheetTable.h"
@@ -74,7 +77,7 @@ TEST(XlsxWorkbook, summaryTableHoldsTheTextFiguresAsNumbersInEveryPrecisionMode)
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("表.xlsx");
-    ASSERT_EQ(platform::writeWorkbook(path.toStdString(), summarySheet(run, u'.')), "");
+    ASSERT_EQ(documents::writeWorkbook(path.toStdString(), summarySheet(run, u'.')), "");
     EXPECT_FALSE(QFile::exists(path + ".partial"));
     const auto sheets = readBack(path);
     ASSERT_EQ(sheets.size(), 1u);
@@ -158,7 +161,7 @@ TEST(XlsxWorkbook, aLongTableGoesOnInFurtherSheetsEachWithItsHeader) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("list.xlsx");
-        ASSERT_EQ(platform::writeWorkbook(path.toStdString(), countingTable(c.rows), 5), "");
+        ASSERT_EQ(documents::writeWorkbook(path.toStdString(), countingTable(c.rows), 5), "");
         const auto sheets = readBack(path);
         ASSERT_EQ(sheets.size(), c.sheetRows.size());
         int n = 0;
@@ -187,8 +190,8 @@ TEST(XlsxWorkbook, aLongTableGoesOnInFurtherSheetsEachWithItsHeader) {
 TEST(XlsxWorkbook, oneRowMoreThanExcelHoldsOpensASecondSheet) {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.xlsx");
-    SheetTable t = countingTable(platform::kXlsxSheetRows);  // with the header, one too many
-    ASSERT_EQ(platform::writeWorkbook(path.toStdString(), t), "");
+    SheetTable t = countingTable(documents::kXlsxSheetRows);  // with the header, one too many
+    ASSERT_EQ(documents::writeWorkbook(path.toStdString(), t), "");
     QProcess python;
     python.start(test::systemPython(), {"-c",
                                         "import sys, zipfile, re\n"
@@ -220,20 +223,74 @@ TEST(XlsxWorkbook, aStoppedExportKeepsTheEarlierFile) {
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier");
     }
-    platform::SaveControl stopped;
+    documents::SaveControl stopped;
     stopped.stop = true;
-    EXPECT_EQ(platform::writeWorkbook(path.toStdString(), countingTable(5000), platform::kXlsxSheetRows, &stopped),
+    EXPECT_EQ(documents::writeWorkbook(path.toStdString(), countingTable(5000), documents::kXlsxSheetRows, &stopped),
               "stopped");
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.xlsx"});
 
-    platform::SaveControl counted;
-    EXPECT_EQ(platform::writeWorkbook(path.toStdString(), countingTable(5000), platform::kXlsxSheetRows, &counted), "");
+    documents::SaveControl counted;
+    EXPECT_EQ(documents::writeWorkbook(path.toStdString(), countingTable(5000), documents::kXlsxSheetRows, &counted),
+              "");
     EXPECT_EQ(counted.lineTotal.load(), 5000u);
     EXPECT_EQ(counted.linesWritten.load(), 5000u);
     EXPECT_EQ(readBack(path)[0].maxRow, 5004);  // header, rows, blank, two notes
+}
+
+}  // namespace
+}  // namespace pilecalc
+
+namespace pilecalc {
+namespace {
+
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A workbook replaces an earlier file as a save does: under a Chinese name, keeping the
+// permissions the owner gave the file.
+TEST(XlsxWorkbook, replacesAChineseNamedFileAndKeepsItsPermissions) {
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("嵌岩桩优化计算原始结果.xlsx");
+    const QString path = dir.filePath(name);
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(documents::writeWorkbook(platform::nativePath(path), countingTable(10)), "");
+    EXPECT_EQ(readBack(path)[0].maxRow, 14);  // header, rows, blank, two notes
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(platform::nativePath(path)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(namesIn(dir.path()), QStringList{name});
+}
+
+// A failure gives the system's reason as a save words it and leaves what was there.
+TEST(XlsxWorkbook, failureNamesTheSystemsReasonAndLeavesNothingBehind) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("文件夹.xlsx")));
+    struct Case {
+        const char* name;
+        QString file;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing folder", QStringLiteral("没有的文件夹/表.xlsx"),
+         QStringLiteral("无法创建文件（%1）").arg(qt_error_string(ENOENT))},
+        {"name taken by a folder", QStringLiteral("文件夹.xlsx"),
+         QStringLiteral("写入失败（%1）").arg(qt_error_string(EISDIR))},
+    };
+    for (const Case& c : cases) {
+        const std::string reason =
+            documents::writeWorkbook(platform::nativePath(dir.filePath(c.file)), countingTable(10));
+        EXPECT_EQ(QString::fromStdString(reason), c.reason) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("文件夹.xlsx"))).isDir());
+    EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("文件夹.xlsx")});
 }
 
 }  // namespace

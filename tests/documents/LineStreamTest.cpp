@@ -12,12 +12,13 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "platform/LineStream.h"
-#include "platform/ResultFile.h"
+#include "documents/LineStream.h"
+#include "documents/ResultEncoding.h"
+#include "documents/ResultFile.h"
 #include "platform/TextEncoding.h"
 #include "support/TestFiles.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
 namespace {
 
 using pilecalc::test::readFile;
@@ -184,4 +185,4 @@ TEST_F(StreamFailure, progressCountsEveryLineOfACompleteSave) {
 }
 
 }  // namespace
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
 
 struct SaveOutcome {
     bool ok = false;
@@ -65,4 +65,4 @@ SaveOutcome saveOptimisationFile(const QString& fileName, std::size_t lineCount,
 SaveOutcome saveOptimisationFile(const ResultFileTarget& target, const QString& fileName, std::size_t lineCount,
                                  const std::function<std::u16string(std::size_t)>& lineAt);
 
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ResultFile.h"
+#include "documents/ResultFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
 
+#include "documents/ResultEncoding.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/DurableFile.h"
 #include "platform/TextEncoding.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
+
+using platform::DurableFile;
+using platform::FolderLookup;
+using platform::prepareDocumentsFolder;
+using platform::systemCodeset;
 namespace {
 
 const QByteArray kLineEnd("\r\n");
@@ -156,4 +162,4 @@ SaveOutcome saveOptimisationFile(const ResultFileTarget& target, const QString& 
     });
 }
 
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/LineStream.h"
+#include "documents/LineStream.h"
 
 #include <condition_variable>
 #include <exception>
@@ -8,7 +8,9 @@
 
 #include "platform/DurableFile.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
+
+using platform::DurableFile;
 namespace {
 
 // Lines per block: about 700 kB of list lines, so a block is one large write and a few
@@ -314,4 +316,4 @@ SaveOutcome streamResultFile(const QString& fileName, ResultFileKind kind, const
     return ready.ok ? streamResultFile(target, fileName, kind, source, control) : ready;
 }
 
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents

@@ -18,11 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ResultFile.h"
+#include "documents/ResultEncoding.h"
+#include "documents/ResultFile.h"
 #include "platform/TextEncoding.h"
 #include "reports/LineSource.h"
 
-namespace pilecalc::platform {
+namespace pilecalc::documents {
 
 // Turns UTF-16 pieces into the bytes ResultEncoder gives for them, without a QString
 // per piece. Not thread-safe: one per thread.
@@ -69,4 +70,4 @@ SaveOutcome streamResultFile(const ResultFileTarget& target, const QString& file
 SaveOutcome streamResultFile(const QString& fileName, ResultFileKind kind, const LineSource& source,
                              SaveControl* control = nullptr);
 
-}  // namespace pilecalc::platform
+}  // namespace pilecalc::documents
