@@ -527,7 +527,7 @@ TEST(ScheduleLocale, CommaLocaleReadsTheDepthAsTheWindowDoes) {
 
 namespace {
 
-// The template the window offers: written by libxlsxwriter, read back by the reader,
+// The template the window offers: written by the workbook writer, read back by the reader,
 // its example pile is the window's start pile.
 TEST(ScheduleTemplate, TemplateReadsBackAsTheStartPile) {
     QTemporaryDir folder;
