@@ -269,7 +269,7 @@ QJsonValue jsonNumber(double v) { return std::isfinite(v) ? QJsonValue(v) : QJso
 int runPile(const Options& o) {
     const char16_t sep = localeDecimalSeparator();
     // The pile is a one-row schedule: the same names, defaults and checks.
-    schedule::SheetRows rows(2);
+    schedule::InputRows rows(2);
     rows[0].number = 1;
     rows[1].number = 2;
     for (const QString& pair : o.pile) {

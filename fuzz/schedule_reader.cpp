@@ -24,13 +24,13 @@ using pilecalc::fuzz::show;
 
 namespace {
 
-std::vector<std::u16string> textsOf(const SheetRow& row) {
+std::vector<std::u16string> textsOf(const InputRow& row) {
     std::vector<std::u16string> texts;
     for (const InputCell& cell : row.cells) texts.push_back(cell.text);
     return texts;
 }
 
-void checkSchedule(const SheetRows& rows, char16_t sep) {
+void checkSchedule(const InputRows& rows, char16_t sep) {
     const Schedule schedule = readSchedule(rows, sep);
     if (!schedule.ok()) {
         FUZZ_CHECK(schedule.rows.empty(), "rows beside a schedule error");
@@ -64,11 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] & 1) == 0) {
         const DecodedText decoded = decodeCsvBytes(rest);
         if (!decoded.ok) return 0;
-        const SheetRows rows = parseCsv(decoded.text);
-        for (const SheetRow& row : rows) {
+        const InputRows rows = parseCsv(decoded.text);
+        for (const InputRow& row : rows) {
             if (row.cells.empty()) continue;
             const std::vector<std::u16string> texts = textsOf(row);
-            const SheetRows again = parseCsv(csvRecord(texts));
+            const InputRows again = parseCsv(csvRecord(texts));
             FUZZ_CHECK(again.size() == 1 && textsOf(again[0]) == texts,
                        "record " + show(csvRecord(texts)) + " does not read back");
         }
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     int previous = 0;
-    for (const SheetRow& row : sheet.rows) {
+    for (const InputRow& row : sheet.rows) {
         FUZZ_CHECK(row.number > previous, "rows out of order");
         previous = row.number;
         for (const InputCell& cell : row.cells) {

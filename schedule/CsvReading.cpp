@@ -5,7 +5,7 @@
 
 namespace pilecalc::schedule {
 
-bool isBlankRow(const SheetRow& row) {
+bool isBlankRow(const InputRow& row) {
     for (const InputCell& cell : row.cells) {
         if (cell.kind != InputCell::Kind::Empty) return false;
     }
@@ -53,9 +53,9 @@ DecodedText decodeCsvBytes(const QByteArray& bytes) {
     return out;
 }
 
-SheetRows parseCsv(std::u16string_view text) {
-    SheetRows rows;
-    SheetRow row;
+InputRows parseCsv(std::u16string_view text) {
+    InputRows rows;
+    InputRow row;
     std::u16string field;
     bool quoted = false;     // inside a quoted field
     bool wasQuoted = false;  // the field began with a quote (an empty "" is still a text)
@@ -75,7 +75,7 @@ SheetRows parseCsv(std::u16string_view text) {
         while (!row.cells.empty() && row.cells.back().kind == InputCell::Kind::Empty) row.cells.pop_back();
         row.number = record++;
         rows.push_back(std::move(row));
-        row = SheetRow{};
+        row = InputRow{};
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];

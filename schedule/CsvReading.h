@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/SheetCells.h"
+#include "schedule/InputCells.h"
 
 namespace pilecalc::schedule {
 
@@ -30,7 +30,7 @@ DecodedText decodeCsvBytes(const QByteArray& bytes);
 // may hold commas, line breaks and doubled quotes. Every field is a text cell (an
 // empty field an empty cell); a record that holds nothing is kept as a blank row so
 // the row numbers stay those of the file.
-SheetRows parseCsv(std::u16string_view text);
+InputRows parseCsv(std::u16string_view text);
 
 // One record (no line end) that parseCsv reads back as these fields: a field holding a
 // comma, a quote or a line break is quoted, its quotes doubled.

@@ -85,7 +85,7 @@ ColumnRole roleOfHeader(std::u16string_view header) {
     return ColumnRole::Other;
 }
 
-Schedule readSchedule(const SheetRows& rows, char16_t sep) {
+Schedule readSchedule(const InputRows& rows, char16_t sep) {
     Schedule schedule;
     std::size_t first = 0;
     while (first < rows.size() && isBlankRow(rows[first])) ++first;
@@ -126,7 +126,7 @@ Schedule readSchedule(const SheetRows& rows, char16_t sep) {
     }
     const std::size_t width = schedule.columns.size();
     for (std::size_t i = first + 1; i < rows.size(); ++i) {
-        const SheetRow& source = rows[i];
+        const InputRow& source = rows[i];
         if (isBlankRow(source)) continue;  // a blank line between groups of piles is no pile
         ScheduleRow row;
         row.rowNumber = source.number;

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/PileCase.h"
-#include "schedule/SheetCells.h"
+#include "schedule/InputCells.h"
 
 namespace pilecalc::schedule {
 
@@ -68,7 +68,7 @@ ColumnRole roleOfHeader(std::u16string_view header);
 
 // The rows of a sheet as a schedule; decimalSeparator is the locale's, as the window
 // passes it to the checks.
-Schedule readSchedule(const SheetRows& rows, char16_t decimalSeparator);
+Schedule readSchedule(const InputRows& rows, char16_t decimalSeparator);
 
 // A .xlsx (first sheet) or .csv file, by its extension.
 Schedule readScheduleFile(const QString& path, char16_t decimalSeparator);

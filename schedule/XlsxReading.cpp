@@ -220,7 +220,7 @@ XlsxSheet readSheetXml(const QByteArray& bytes, const std::vector<std::u16string
         }
         // Rows come in ascending order; a file that goes back or past Excel's last row is broken.
         if (number < nextRow || number > kMaxRows) return brokenSheet();
-        SheetRow& row = sheet.rows.emplace_back(SheetRow{number, {}});
+        InputRow& row = sheet.rows.emplace_back(InputRow{number, {}});
         nextRow = number + 1;
         for (const pugi::xml_node c : rowNode.children()) {
             if (c.type() != pugi::node_element || localName(c) != "c") continue;

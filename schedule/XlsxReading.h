@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "schedule/SheetCells.h"
+#include "schedule/InputCells.h"
 
 namespace pilecalc::schedule {
 
 struct XlsxSheet {
-    SheetRows rows;
+    InputRows rows;
     std::u16string error;  // empty when read
 };
 

@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(Schedules, EveryForm,
 // Known figures, independent of the checks above: the default pile at mode 2 and the
 // two further examples of the code's worked cases.
 TEST(ScheduleFigures, KnownPilesShowTheirKnownFigures) {
-    SheetRows rows = parseCsv(
+    InputRows rows = parseCsv(
         u"pile,d,hr,frk,reduction,gamma\n"
         u"P1,1000,1.0d,25,0.70,1.80\n"
         u"P2,1200,3000,40,no,1.75\n"

@@ -17,14 +17,14 @@ struct InputCell {
     double number = 0.0;  // Number: the value the cell holds
 };
 
-struct SheetRow {
+struct InputRow {
     int number = 0;                // 1-based row as a spreadsheet program shows it (the CSV record's number)
     std::vector<InputCell> cells;  // column A first; missing trailing cells are empty
 };
 
-using SheetRows = std::vector<SheetRow>;
+using InputRows = std::vector<InputRow>;
 
 // True when no cell of the row holds anything.
-bool isBlankRow(const SheetRow& row);
+bool isBlankRow(const InputRow& row);
 
 }  // namespace pilecalc::schedule
