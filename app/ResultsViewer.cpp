@@ -135,12 +135,41 @@ void ResultsViewer::tcb_meoFontSizeChange() {
     const double size = points * scale();
     setFontSize(meo_jisuanjieguo_Xls, size);
     setFontSize(meo_jisuanjieguo_Doc, size);
+    emit fontSizeChanged();
+}
+
+double ResultsViewer::memoFontSize() const {
+    const auto* track = qobject_cast<const FontTrackBar*>(tcb_meoFontSize);
+    return track ? track->exactValue() : tcb_meoFontSize->value();
+}
+
+void ResultsViewer::setMemoFontSize(double points) {
+    if (auto* track = qobject_cast<FontTrackBar*>(tcb_meoFontSize)) {
+        track->setExactValue(points);
+    } else {
+        tcb_meoFontSize->setValue(static_cast<int>(points));
+    }
+}
+
+void ResultsViewer::showRecord() {
+    const RunRecord& record = m_state.record;
+    for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
+        moveCaretHome(memo);
+        memo->clear();
+    }
+    showLines(meo_jisuanjieguo_Xls, record.tableLines(), 0);
+    moveCaretHome(meo_jisuanjieguo_Xls);
+    showLines(meo_jisuanjieguo_Doc, record.bookLines(), 0);
+    moveCaretHome(meo_jisuanjieguo_Doc);
+    cbt_sanchu->setEnabled(record.pileCount() > 0);
+    cbt_Save->setEnabled(record.isUnsaved(m_page == ViewerPage::Book ? ReportText::Book : ReportText::Table));
 }
 
 void ResultsViewer::cbt_sanchuClick() {
     RunRecord& record = m_state.record;
     const bool onlyPile = record.pileCount() <= 1;
     const LinesChanged kept = record.deleteLast();
+    emit pileDeleted();
     if (onlyPile) {
         for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
             moveCaretHome(memo);

@@ -33,8 +33,8 @@ for p in "${packages[@]}"; do
 done
 package_packages=(dpkg-dev file fakeroot lintian desktop-file-utils appstream qt6-translations-l10n)
 windows_packages=(g++-mingw-w64-x86-64-posix googletest wine64 locales)
-# make fuzz: clang with its libFuzzer and sanitizer runtimes (the core only, no Qt).
-fuzz_packages=(cmake make ninja-build clang libclang-rt-14-dev)
+# make fuzz: clang with its libFuzzer and sanitizer runtimes; Qt Core for the project reader.
+fuzz_packages=(cmake make ninja-build clang libclang-rt-14-dev qt6-base-dev)
 # make format-check: Debian 12's clang-format (14), the version the tree is formatted with.
 format_packages=(clang-format git)
 
