@@ -307,12 +307,12 @@ void MainWindow::leaveProject() {
 
 void MainWindow::autosaveNow() {
     if (m_autosaveTimer) m_autosaveTimer->stop();
-    if (!projectModified()) {
+    Project project = currentProject();
+    if (project == m_savedProject) {
         if (m_recovery->hasSnapshot()) m_recovery->remove();
         m_snapshotProject = {};
         return;
     }
-    Project project = currentProject();
     if (m_recovery->hasSnapshot() && project == m_snapshotProject) return;
     m_snapshotProject = project;
     m_recovery->write(std::move(project), m_projectPath);

@@ -67,9 +67,12 @@ class ResultsViewer final : public ScaledLayer {
     void wire();
     // The viewer's page, its caption and "保存" for the unsaved state of that page.
     void showPage(ViewerPage page);
+    // Fills both memos from the record when a whole new record is waiting for them.
+    void catchUpMemos();
 
     RunState& m_state;
     ViewerPage m_page = ViewerPage::Book;
+    bool m_memosBehind = false;  // the memos still show an earlier record (see showRecord)
 
     QLabel* lb_jisuanjieguo = nullptr;
     QPushButton* cbt_PageBook = nullptr;

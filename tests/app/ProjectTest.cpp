@@ -7,12 +7,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <csignal>
 
 #include "AppTests.h"
@@ -63,10 +67,16 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
+QString joined(const pilecalc::Lines& lines) {
+    QStringList all;
+    for (const auto& line : lines) all << QString::fromStdU16String(line);
+    return all.join(u'\n');
+}
+
 Seen seen(MainWindow& w) {
     Seen s;
-    s.book = ui(w).meo_jisuanjieguo_Doc->toPlainText();
-    s.table = ui(w).meo_jisuanjieguo_Xls->toPlainText();
+    s.book = joined(w.bookLines());
+    s.table = joined(w.tableLines());
     s.d = ui(w).cbe_dd->currentText();
     s.hr = ui(w).cbe_hr->currentText();
     s.frk = ui(w).edt_frk->text();
@@ -194,6 +204,11 @@ class ProjectTest : public QObject {
         QCOMPARE(after.ranges, before.ranges);
         QVERIFY(after == before);
         QVERIFY(w().projectInfo() == info);
+        // The viewer shows the reopened texts once it comes on screen.
+        w().cbt_ViewClick();
+        QCOMPARE(ui(w()).meo_jisuanjieguo_Doc->toPlainText(), before.book);
+        QCOMPARE(ui(w()).meo_jisuanjieguo_Xls->toPlainText(), before.table);
+        w().cbt_ExitClick();
         QVERIFY(!w().projectModified());
         QCOMPARE(w().recentProjects().value(0), QFileInfo(path).absoluteFilePath());
 
@@ -378,6 +393,8 @@ class ProjectTest : public QObject {
             QCOMPARE(now.toggle, lost.toggle);
             QCOMPARE(now.fontSize, lost.fontSize);
             QCOMPARE(now.pileCount, lost.pileCount);
+            w().cbt_ViewClick();
+            QCOMPARE(ui(w()).meo_jisuanjieguo_Xls->toPlainText(), lost.table);
             QVERIFY(w().projectInfo().name == u"某港区5号泊位");
         } else {
             QVERIFY(now == fresh);
@@ -409,6 +426,51 @@ class ProjectTest : public QObject {
         };
         QVERIFY2(head(plain).startsWith("嵌岩桩计算书第1页共"), qPrintable(head(plain)));
         QCOMPARE(head(named), "某港区5号泊位" + head(plain));
+    }
+
+    // Dropping a project file on the window opens it; other files are not taken.
+    void droppedProjectFileOpens() {
+        QVERIFY(w().runCompute());
+        const QString path = files.filePath("dropped.pilecalc");
+        QVERIFY(w().saveProjectTo(path));
+        w().newProject();
+        QCOMPARE(w().pileCount(), 0);
+        const auto drop = [this](const QString& file) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&w(), &enter);
+            if (!enter.isAccepted()) return false;
+            QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&w(), &dropped);
+            return true;
+        };
+        QVERIFY(!drop(files.filePath("notes.txt")));
+        QVERIFY(drop(path));
+        QTRY_COMPARE(w().pileCount(), 1);
+        QCOMPARE(w().projectPath(), QFileInfo(path).absoluteFilePath());
+    }
+
+    // `pilecalc FILE.pilecalc` opens the project: the real program lists it as opened.
+    void programOpensTheFileItIsGiven() {
+        QVERIFY(w().runCompute());
+        const QString path = files.filePath("命令行.pilecalc");
+        QVERIFY(w().saveProjectTo(path));
+        const QString home = files.filePath("home-open");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home);
+        env.insert("XDG_DATA_HOME", home + "/data");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(PILECALC_PROGRAM, {path});
+        QVERIFY(program.waitForStarted(10000));
+        QFile recent(home + "/data/pilecalc/recent-projects");
+        QTRY_VERIFY_WITH_TIMEOUT(recent.exists(), 15000);
+        QVERIFY(recent.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(recent.readAll()), QFileInfo(path).absoluteFilePath());
+        program.kill();
+        program.waitForFinished(10000);
     }
 
     // The real program, killed after computing piles, leaves its snapshot and its lock;
