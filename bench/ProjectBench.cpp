@@ -114,7 +114,7 @@ void BM_AutosaveBlocksTheWindow(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         pilecalc::project::ProjectInfo info;
-        info.name = u"工程" + pilecalc::project::pileName(++k);  // a change to write
+        info.name = pilecalc::project::pileName(++k) + u" 工程";  // a change to write
         window.setProjectInfo(info);
         QElapsedTimer blocked;
         blocked.start();

@@ -60,7 +60,7 @@ Project someProject(const RunRecord& record, char16_t sep) {
     p.screenInputs = pile(u"1200", u"2.5d", u"31.5", false, u"0.75", u"1.75");
     p.screenMode = PrecisionMode::TruncateHundreds;
     for (int r = 0; r < kRangesRows; ++r)
-        for (int c = 0; c < kRangesColumns; ++c) p.ranges[r][c] = u"r" + pileName(r * 5 + c);
+        for (int c = 0; c < kRangesColumns; ++c) p.ranges[r][c] = pileName(r * 5 + c) + u"r";
     p.ranges[0][0] = u"";
     p.listColumnsExpanded = true;
     p.fontSize = 11.4;
