@@ -6,6 +6,8 @@
 // recovery snapshot and the recovery offered for a snapshot that a dead run left.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -28,6 +31,7 @@
 
 #include "AppTests.h"
 #include "WindowFixture.h"
+#include "app/ProjectInfoDialog.h"
 #include "app/ProjectRecovery.h"
 #include "platform/DataFolder.h"
 #include "project/ProjectFile.h"
@@ -426,6 +430,62 @@ class ProjectTest : public QObject {
         };
         QVERIFY2(head(plain).startsWith("嵌岩桩计算书第1页共"), qPrintable(head(plain)));
         QCOMPARE(head(named), "某港区5号泊位" + head(plain));
+    }
+
+    // "工程信息…" edits the title block; the project then has unsaved changes.
+    void projectInfoDialogEditsTheTitleBlock() {
+        QVERIFY(w().saveProjectTo(files.filePath("info.pilecalc")));
+        w().findChild<QAction*>("act_ProjectInfo")->trigger();
+        auto* dialog = w().findChild<pilecalc::app::ProjectInfoDialog*>("ProjectInfoDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        const struct {
+            const char* field;
+            const char* text;
+        } fields[] = {{"edt_GongChengMingCheng", "某港区5号泊位"},
+                      {"edt_GongChengBianHao", "GC-017"},
+                      {"edt_SheJiDanWei", "某设计院"},
+                      {"edt_SheJiJieDuan", "施工图"},
+                      {"edt_JiSuan", "张三"},
+                      {"edt_JiaoHe", "李四"},
+                      {"edt_ShenHe", "王五"}};
+        for (const auto& f : fields) dialog->findChild<QLineEdit*>(f.field)->setText(f.text);
+        dialog->findChild<QCheckBox*>("ckb_RiQi")->setChecked(true);
+        dialog->findChild<QDateEdit*>("dte_RiQi")->setDate(QDate(2025, 3, 14));
+        dialog->findChild<QPushButton*>("cbt_QueDing")->click();
+        const pilecalc::project::ProjectInfo expected{u"某港区5号泊位", u"GC-017", u"某设计院", u"施工图",
+                                                      u"张三",          u"李四",   u"王五",     u"2025-03-14"};
+        QVERIFY(w().projectInfo() == expected);
+        QTRY_COMPARE(w().windowTitle(), QString("info.pilecalc* - 嵌岩桩承载力计算 (JTS167-4-2012)"));
+
+        // Cancelled, the dialog changes nothing; without the box there is no date.
+        w().findChild<QAction*>("act_ProjectInfo")->trigger();
+        QTRY_VERIFY(w().findChild<pilecalc::app::ProjectInfoDialog*>("ProjectInfoDialog"));
+        dialog = w().findChild<pilecalc::app::ProjectInfoDialog*>("ProjectInfoDialog");
+        dialog->findChild<QCheckBox*>("ckb_RiQi")->setChecked(false);
+        dialog->findChild<QPushButton*>("cbt_QuXiao")->click();
+        QVERIFY(w().projectInfo() == expected);
+    }
+
+    // "新建工程" asks first when the project has unsaved changes, then starts afresh.
+    void newProjectAsksThenStartsAfresh() {
+        const Seen start = seen(w());
+        const QString path = files.filePath("new.pilecalc");
+        buildSession(w());
+        QVERIFY(w().saveProjectTo(path));
+        QVERIFY(w().runCompute());
+        w().findChild<QAction*>("act_NewProject")->trigger();
+        QCOMPARE(openBoxes().size(), 1);
+        answer("取消");
+        QCOMPARE(w().projectPath(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(w().pileCount(), 4);
+
+        w().findChild<QAction*>("act_NewProject")->trigger();
+        answer("不保存");
+        QTRY_VERIFY(w().projectPath().isEmpty());
+        QApplication::processEvents();
+        QVERIFY(seen(w()) == start);
+        QVERIFY(w().projectInfo() == pilecalc::project::ProjectInfo{});
+        QCOMPARE(pilecalc::project::readProjectFile(path).project->piles.size(), std::size_t(3));
     }
 
     // Dropping a project file on the window opens it; other files are not taken.
