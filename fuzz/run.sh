@@ -10,7 +10,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:?build folder of the fuzz targets}
 seconds=${2:-60}
-targets=(number_readers pile_reader formatters ranges filter_bounds text_columns delete_last run_record exchange_sort)
+targets=(number_readers pile_reader formatters ranges filter_bounds text_columns delete_last run_record exchange_sort
+  project_reader)
 [[ $# -gt 2 ]] && targets=("${@:3}")
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/pilecalc-fuzz.XXXXXX")
