@@ -103,6 +103,8 @@ documents::PrintText MainWindow::viewerPrintText() const {
     const bool book = viewerPage() == app::ViewerPage::Book;
     text.lines = m_state.record.lines(book ? ReportText::Book : ReportText::Table);
     text.title = kBookTitle;
+    // A project's name heads every page, so a printed page says which project it belongs to.
+    if (!m_projectInfo.name.empty()) text.title = QString::fromStdU16String(m_projectInfo.name) + u' ' + kBookTitle;
     text.orientation = book ? QPageLayout::Portrait : QPageLayout::Landscape;
     if (!book) {
         text.repeatFirst = kRepeatedHeadFirst;

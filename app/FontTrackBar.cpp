@@ -35,6 +35,16 @@ void FontTrackBar::setExact(double points) {
     emit exactValueChanged(points);
 }
 
+void FontTrackBar::setExactValue(double points) {
+    points = std::clamp(points, double(minimum()), double(maximum()));
+    const bool changed = std::abs(points - m_exact) > 1e-9;
+    m_exact = points;
+    m_fromPointer = true;
+    setValue(static_cast<int>(std::lround(points)));
+    m_fromPointer = false;
+    if (changed) emit exactValueChanged(points);
+}
+
 void FontTrackBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QSlider::mousePressEvent(event);

@@ -15,6 +15,8 @@ class FontTrackBar : public QSlider {
 
     // The size chosen, in points: fractional while the pointer drags the bar.
     double exactValue() const { return m_exact; }
+    // Sets the size as the pointer would, fractions included (a project reopened).
+    void setExactValue(double points);
 
   signals:
     void exactValueChanged(double points);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys people expect beyond Return (which each input of the main layer takes for
 // itself): Esc steps back out of the optimisation layer and the results viewer, Ctrl+S
-// saves where a save button is enabled. Each key runs the handler of the button it
+// saves where a save button is enabled; on the main layer the project keys (Ctrl+N, Ctrl+O,
+// Ctrl+S, Ctrl+Shift+S) run the project actions. Each key runs the handler of the button it
 // stands for, exactly as a click does, and only while that button is there to be pressed.
 #include <QKeyEvent>
 
@@ -15,6 +16,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (m_optimisation->escapeKey() || m_viewer->escapeKey()) return;
     }
+    if (projectKey(event)) return;
     if (event->matches(QKeySequence::Save)) {
         m_viewer->saveKey();
         m_optimisation->saveKey();

@@ -22,6 +22,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace pilecalc::app {
@@ -58,6 +59,15 @@ class MainLayer final : public ScaledLayer {
     // The status line in place of the logo strip, as after the first message.
     void showStatusLine();
 
+    // ---- asked by the shell for projects (MainLayerProject.cpp) ----
+    // The six inputs on screen as typed; the reduction text even while the box is clear.
+    PileInputTexts inputTexts() const;
+    // Writes the inputs as a user would (each changed text runs its change reaction) and
+    // selects the precision mode without computing.
+    void setInputs(const PileInputTexts& texts, PrecisionMode mode);
+    // The menu that "≡" (cbt_GongCheng) opens.
+    void setProjectMenu(QMenu* menu);
+
   public slots:
     void cbt_computeClick();
     void cbe_ddChange();
@@ -82,9 +92,12 @@ class MainLayer final : public ScaledLayer {
     void optimisationRequested();  // "★"
     void exitRequested();          // "退出"
     void aboutRequested();         // "©"
+    // An input or the precision mode changed, by the user or by a write of another layer.
+    void inputsEdited();
 
   private:
-    void build();  // MainLayerControls.cpp
+    void build();               // MainLayerControls.cpp
+    void buildProjectButton();  // MainLayerProject.cpp
     void wire();
     void applyReading(const PileReading& reading);
     void reportFailure(const QString& message, QWidget* control);
@@ -134,6 +147,7 @@ class MainLayer final : public ScaledLayer {
     QPushButton* cbt_tuichu = nullptr;
     QLabel* img_Logo = nullptr;
     QLabel* lb_shuoming = nullptr;
+    QPushButton* cbt_GongCheng = nullptr;  // "≡": the project menu
 };
 
 }  // namespace pilecalc::app

@@ -79,6 +79,7 @@ class ReturnOnCheckBox final : public QObject {
 MainLayer::MainLayer(RunState& state, QSize designSize, QWidget* parent)
     : ScaledLayer(QStringLiteral("MainFormLayer"), designSize, parent), m_state(state) {
     build();
+    buildProjectButton();
     wire();
 }
 

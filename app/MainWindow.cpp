@@ -10,6 +10,7 @@
 #include "app/AboutWindow.h"
 #include "app/MainLayer.h"
 #include "app/OptimisationLayer.h"
+#include "app/ProjectRecovery.h"
 #include "app/ResultsViewer.h"
 #include "app/ScaledLayer.h"
 #include "app/ScreenFit.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     FormCreate();
     connectLayers();
+    buildProjectActions();
 }
 
 std::array<ScaledLayer*, 4> MainWindow::layers() const { return {m_mainLayer, m_optimisation, m_viewer, ComFormLayer}; }
@@ -77,6 +79,8 @@ MainWindow::~MainWindow() {
     // there, and any handler it reached would run on a half-destroyed window, so
     // every path from a child back into this window is cut first.
     for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    // The run ends as it should: no snapshot is left to be offered as a crash's.
+    m_recovery->remove();
     delete m_aboutWindow;
 }
 
@@ -99,7 +103,14 @@ void MainWindow::FormClose() {
 // Every way of leaving ("退出", the window's close, Alt+F4) comes here. With piles not yet
 // saved the window stays and asks first; only "退出" in that question closes it.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (unsavedTexts() != 0 && !m_leaveConfirmed) {
+    // A project file with unsaved changes: "保存/不保存/取消" in place of the question below.
+    if (!m_projectPath.isEmpty() && !m_leaveConfirmed) {
+        if (projectModified()) {
+            event->ignore();
+            leaveProject();
+            return;
+        }
+    } else if (unsavedTexts() != 0 && !m_leaveConfirmed) {
         event->ignore();
         if (!m_leaveQuestion) {
             m_leaveQuestion = pilecalc::platform::askQuestion(
@@ -115,7 +126,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     FormClose();
+    m_recovery->remove();  // a clean exit, or "不保存": nothing is left to recover
     event->accept();
+    m_leaveConfirmed = false;  // a window shown again asks again
 }
 
 void MainWindow::placeLayers() {

@@ -38,11 +38,15 @@
 #include "engine/NumberFormat.h"
 #include "optimisation/ResultSorting.h"
 #include "platform/Permissions.h"
+#include "project/Project.h"
 #include "reports/ReportInputs.h"
 #include "reports/RunRecord.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QMessageBox;
+class QTimer;
 class AboutWindow;
 
 namespace pilecalc {
@@ -52,6 +56,7 @@ class ResultList;
 namespace pilecalc::app {
 class MainLayer;
 class OptimisationLayer;
+class RecoveryStore;
 class ResultsViewer;
 class ScaledLayer;
 }  // namespace pilecalc::app
@@ -109,6 +114,34 @@ class MainWindow : public QWidget {
     // The optimisation list on screen (raw or filtered) and its title word; nullptr for none.
     const pilecalc::ResultList* shownList(std::u16string* titleWord = nullptr) const;
 
+    // ---- projects (ProjectActions.cpp) ----
+    // The session as a project: the record's piles, the inputs on screen, the ranges grid,
+    // the column toggle, the viewer's font size and the project information.
+    pilecalc::project::Project currentProject() const;
+    // The project's file; empty while the session was never saved as a project.
+    QString projectPath() const { return m_projectPath; }
+    // The session differs from its project file (or, never saved, from the start state).
+    bool projectModified() const;
+    const pilecalc::project::ProjectInfo& projectInfo() const { return m_projectInfo; }
+    void setProjectInfo(const pilecalc::project::ProjectInfo& info);
+    // Opens a project file in place of the session. A file that is refused leaves the
+    // window exactly as it was and shows a message naming the file and the reason.
+    bool openProjectFile(const QString& path);
+    // Writes the session to path, which becomes the project's file; false with the
+    // reason shown when the file could not be written.
+    bool saveProjectTo(const QString& path);
+    // An empty project: no piles, the start inputs, ranges and font size.
+    void newProject();
+    // The project files opened or saved last, newest first (up to 8).
+    QStringList recentProjects() const;
+    // The autosave's step, run a moment after each change: the recovery snapshot follows
+    // the session while it has unsaved changes and is removed when it has none.
+    void autosaveNow();
+    pilecalc::app::RecoveryStore& recoveryStore() { return *m_recovery; }
+    // Offers the snapshots that runs ended without removing ("恢复"/"放弃"); the window
+    // runs it once, when it is first shown.
+    void offerRecovery();
+
   public slots:
     // ---- window and main layer ----
     void FormCreate();
@@ -164,6 +197,9 @@ class MainWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // ---- run state, shared by the layers ----
@@ -204,4 +240,42 @@ class MainWindow : public QWidget {
     bool m_leaveConfirmed = false;
 
     pilecalc::platform::PermissionService* m_permissions = nullptr;
+
+    // ---- projects (ProjectActions.cpp) ----
+    void buildProjectActions();
+    void projectChanged();
+    void updateTitle();
+    // Puts a project and its replayed record in place of the session.
+    void applyProject(const pilecalc::project::Project& project, pilecalc::RunRecord record);
+    // Runs `proceed` once the session's unsaved changes are saved or given up
+    // ("保存/不保存/取消"); "取消" or a failed save runs nothing.
+    void keepOrDiscardChanges(const std::function<void()>& proceed);
+    void saveProjectAsDialog(const std::function<void()>& afterSave);
+    void openProjectDialog();
+    void openProjectInfoDialog();
+    void rememberRecent(const QString& path);
+    void fillRecentMenu();
+    bool projectKey(QKeyEvent* event);
+    void leaveProject();
+
+    QString m_projectPath;
+    pilecalc::project::Project m_startProject;     // the session as the window starts
+    pilecalc::project::Project m_savedProject;     // the session as its file holds it
+    pilecalc::project::Project m_snapshotProject;  // the session as the last snapshot holds it
+    pilecalc::project::ProjectInfo m_projectInfo;
+    // The decimal separator the record's piles were typed with: an opened project's own.
+    char16_t m_pileSeparator = u'.';
+    QMenu* m_projectMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QAction* act_NewProject = nullptr;
+    QAction* act_OpenProject = nullptr;
+    QAction* act_SaveProject = nullptr;
+    QAction* act_SaveProjectAs = nullptr;
+    QAction* act_RecentProjects = nullptr;
+    QAction* act_ProjectInfo = nullptr;
+    QTimer* m_autosaveTimer = nullptr;
+    pilecalc::app::RecoveryStore* m_recovery = nullptr;
+    bool m_titlePending = false;
+    bool m_recoveryOffered = false;
+    QPointer<QMessageBox> m_projectQuestion;
 };

@@ -9,6 +9,7 @@
 // saving and exporting go through the shell, which owns the permission request and the
 // dialogs shared with the results viewer.
 #include <QPointer>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -64,6 +65,14 @@ class OptimisationLayer final : public ScaledLayer {
     bool escapeKey();
     bool saveKey();
 
+    // ---- asked by the shell for projects (OptimisationProject.cpp) ----
+    // Every cell of the ranges grid as text: [row][column], 5 x 5.
+    std::array<std::array<std::u16string, 5>, 5> rangesCells() const;
+    // Writes the cells that differ, as accepted edits.
+    void setRangesCells(const std::array<std::array<std::u16string, 5>, 5>& cells);
+    // The column toggle as "展开"/"折叠" would leave it.
+    void setListColumns(ListColumns columns);
+
   public slots:
     void Grid1_YouhuaxuanxiangSelectCell(int column, int row);
     void Grid1_YouhuaxuanxiangEditingDone(int column, int row);
@@ -83,9 +92,12 @@ class OptimisationLayer final : public ScaledLayer {
     void backRequested();    // "返回", and after a pick-back
     void saveRequested();    // "存盘": the shell asks for the permission first
     void exportRequested();  // "导出"
+    // A cell of the ranges grid or the column toggle changed.
+    void projectStateEdited();
 
   private:
-    void build();  // OptimisationLayerControls.cpp
+    void build();              // OptimisationLayerControls.cpp
+    void watchProjectState();  // OptimisationProject.cpp
     void wire();
     void fillRangesGrid();
     void createResultLists();

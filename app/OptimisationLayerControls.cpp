@@ -47,6 +47,7 @@ OptimisationLayer::OptimisationLayer(RunState& state, MainLayer& mainLayer, QSiz
     : ScaledLayer(QStringLiteral("YouHuaFormLayer"), designSize, parent), m_state(state), m_mainLayer(mainLayer) {
     build();
     wire();
+    watchProjectState();
 }
 
 OptimisationLayer::~OptimisationLayer() {

@@ -97,15 +97,19 @@ void ResultsViewer::wire() {
 
 void ResultsViewer::showRecorded(const LinesChanged& changed) {
     const RunRecord& record = m_state.record;
-    showLines(meo_jisuanjieguo_Xls, record.tableLines(), changed.tableKept);
-    moveCaretHome(meo_jisuanjieguo_Xls);
-    showLines(meo_jisuanjieguo_Doc, record.bookLines(), changed.bookKept);
-    if (record.pileCount() >= 2) moveCaretHome(meo_jisuanjieguo_Doc);
+    // Memos still to be filled from a whole record get the new pile with the rest.
+    if (!m_memosBehind) {
+        showLines(meo_jisuanjieguo_Xls, record.tableLines(), changed.tableKept);
+        moveCaretHome(meo_jisuanjieguo_Xls);
+        showLines(meo_jisuanjieguo_Doc, record.bookLines(), changed.bookKept);
+        if (record.pileCount() >= 2) moveCaretHome(meo_jisuanjieguo_Doc);
+    }
     cbt_Save->setEnabled(true);
     cbt_sanchu->setEnabled(true);
 }
 
 void ResultsViewer::refreshTexts() {
+    catchUpMemos();
     // Setting each text to a new size and back makes it lay out afresh.
     for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
         const double size = memo->font().pointSizeF();
@@ -135,12 +139,52 @@ void ResultsViewer::tcb_meoFontSizeChange() {
     const double size = points * scale();
     setFontSize(meo_jisuanjieguo_Xls, size);
     setFontSize(meo_jisuanjieguo_Doc, size);
+    emit fontSizeChanged();
+}
+
+double ResultsViewer::memoFontSize() const {
+    const auto* track = qobject_cast<const FontTrackBar*>(tcb_meoFontSize);
+    return track ? track->exactValue() : tcb_meoFontSize->value();
+}
+
+void ResultsViewer::setMemoFontSize(double points) {
+    if (auto* track = qobject_cast<FontTrackBar*>(tcb_meoFontSize)) {
+        track->setExactValue(points);
+    } else {
+        tcb_meoFontSize->setValue(static_cast<int>(points));
+    }
+}
+
+// A whole record (10,000 piles are 600,000 lines) takes the memos a few seconds to lay
+// out: they are filled when the viewer next comes on screen, not while a project opens.
+void ResultsViewer::showRecord() {
+    const RunRecord& record = m_state.record;
+    m_memosBehind = true;
+    if (isVisible()) catchUpMemos();
+    cbt_sanchu->setEnabled(record.pileCount() > 0);
+    cbt_Save->setEnabled(record.isUnsaved(m_page == ViewerPage::Book ? ReportText::Book : ReportText::Table));
+}
+
+void ResultsViewer::catchUpMemos() {
+    if (!m_memosBehind) return;
+    m_memosBehind = false;
+    const RunRecord& record = m_state.record;
+    for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
+        moveCaretHome(memo);
+        memo->clear();
+    }
+    showLines(meo_jisuanjieguo_Xls, record.tableLines(), 0);
+    moveCaretHome(meo_jisuanjieguo_Xls);
+    showLines(meo_jisuanjieguo_Doc, record.bookLines(), 0);
+    moveCaretHome(meo_jisuanjieguo_Doc);
 }
 
 void ResultsViewer::cbt_sanchuClick() {
+    catchUpMemos();
     RunRecord& record = m_state.record;
     const bool onlyPile = record.pileCount() <= 1;
     const LinesChanged kept = record.deleteLast();
+    emit pileDeleted();
     if (onlyPile) {
         for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
             moveCaretHome(memo);

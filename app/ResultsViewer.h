@@ -39,6 +39,11 @@ class ResultsViewer final : public ScaledLayer {
     // each exactly as a click and only while its button is there to be pressed.
     bool escapeKey();
     bool saveKey();
+    // The font size of both texts, in points as the track bar gives it, and setting it.
+    double memoFontSize() const;
+    void setMemoFontSize(double points);
+    // The record was replaced (a project opened): both memos, "x" and "保存" follow it.
+    void showRecord();
 
   public slots:
     void cbt_ExitClick();
@@ -54,15 +59,20 @@ class ResultsViewer final : public ScaledLayer {
     void saveRequested();    // "保存": the shell asks for the permission first
     void printRequested();   // "打印"
     void exportRequested();  // "导出"
+    void pileDeleted();      // "x" took the last pile out of the record
+    void fontSizeChanged();
 
   private:
     void build();
     void wire();
     // The viewer's page, its caption and "保存" for the unsaved state of that page.
     void showPage(ViewerPage page);
+    // Fills both memos from the record when a whole new record is waiting for them.
+    void catchUpMemos();
 
     RunState& m_state;
     ViewerPage m_page = ViewerPage::Book;
+    bool m_memosBehind = false;  // the memos still show an earlier record (see showRecord)
 
     QLabel* lb_jisuanjieguo = nullptr;
     QPushButton* cbt_PageBook = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +38,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
+    // The data folder (recovery snapshots, recent projects) is named after the program.
+    QApplication::setApplicationName(QStringLiteral("pilecalc"));
     pilecalc::app::installToolkitTranslations(app);
     // The desktop entry's name lets Wayland shells match the window to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.pilecalc"));
@@ -45,5 +48,18 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(icon);
     MainWindow window;
     window.show();
+    // `pilecalc FILE.pilecalc` (a double click in the file manager) opens the project.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() >= 2) {
+        const QString path = arguments.at(1);
+        QTimer::singleShot(0, &window, [&window, path] { window.openProjectFile(path); });
+    }
+    // The crash-recovery test drives the real program: it computes the start pile this
+    // many times once the window is up, then waits to be killed.
+    if (const int piles = qEnvironmentVariableIntValue("PILECALC_TEST_COMPUTE_PILES"); piles > 0) {
+        QTimer::singleShot(0, &window, [&window, piles] {
+            for (int i = 0; i < piles; ++i) window.runCompute();
+        });
+    }
     return app.exec();
 }

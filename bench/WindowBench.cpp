@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app/MainWindow.h"
+#include "platform/DataFolder.h"
 #include "platform/DocumentsFolder.h"
 #include "support/WindowControls.h"
 
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir documents;  // nothing of a benchmark lands in the user's documents
     pilecalc::platform::setDocumentsFolderForTesting(documents.path());
+    QTemporaryDir data;  // no recovery snapshot of a real session is offered, none is left
+    pilecalc::platform::setDataFolderForTesting(data.path());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -20,6 +20,10 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PILECALC_PACKAGING_DIR}/${PILECALC_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The project files' type (application/x-pilecalc-project), so the file manager opens
+  # a .pilecalc with the program; shared-mime-info's trigger updates its database.
+  install(FILES ${PILECALC_PACKAGING_DIR}/${PILECALC_APP_ID}.mime.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${PILECALC_APP_ID}.xml)
   install(FILES ${PILECALC_PACKAGING_DIR}/icons/pilecalc.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${PILECALC_APP_ID}.svg)
   foreach(size 48 128 256)

@@ -10,6 +10,7 @@
 
 #include "engine/NumberFormat.h"
 #include "engine/NumberReading.h"
+#include "optimisation/KeptTexts.h"
 #include "reports/OptimisationTable.h"
 #include "reports/TextColumns.h"
 
@@ -19,7 +20,6 @@ namespace {
 // Cached layouts per value are kept only for lists of ordinary size.
 constexpr std::size_t kMaxCachedValues = 1 << 16;
 constexpr std::size_t kMaxCachedPairs = 1 << 18;
-constexpr std::size_t kCoefficientSlots = 1024;
 
 // text right-aligned in width display columns, then pad blanks.
 void appendRight(std::u16string& out, std::u16string_view text, int width, int pad) {
@@ -187,50 +187,6 @@ void appendShareText(std::u16string& out, const std::u16string& part, const std:
 
 namespace {
 
-// Fields laid out on first use, by position in a value list.
-class FieldCache {
-  public:
-    FieldCache(std::size_t size, std::size_t limit) : m_fields(size <= limit ? size : 0) {}
-    template <class Make>
-    const std::u16string& get(std::size_t index, Make&& make) {
-        if (index >= m_fields.size()) {
-            m_uncached = make();
-            return m_uncached;
-        }
-        std::optional<std::u16string>& field = m_fields[index];
-        if (!field) field = make();
-        return *field;
-    }
-
-  private:
-    std::vector<std::optional<std::u16string>> m_fields;
-    std::u16string m_uncached;
-};
-
-// Coefficient fields by the value's bits: a list holds few distinct ζs and ζp.
-class CoefficientCache {
-  public:
-    const std::u16string& get(double value, char16_t sep) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        Slot& slot = m_slots[(bits ^ (bits >> 29) ^ (bits >> 41)) % kCoefficientSlots];
-        if (!slot.used || slot.bits != bits) {
-            slot.used = true;
-            slot.bits = bits;
-            slot.field = rightField(FormatFixed(value, 7, 4, sep), 7, 3);
-        }
-        return slot.field;
-    }
-
-  private:
-    struct Slot {
-        bool used = false;
-        std::uint64_t bits = 0;
-        std::u16string field;
-    };
-    std::array<Slot, kCoefficientSlots> m_slots;
-};
-
 class ListFormatter final : public LineFormatter {
   public:
     explicit ListFormatter(const ResultListLines& source)
@@ -298,10 +254,10 @@ class ListFormatter final : public LineFormatter {
         appendForce(Qcp, r.Qcp, m_mode, m_sep);
         appendForce(Qck, r.Qck, m_mode, m_sep);
         appendForce(Qcd, r.Qcd, m_mode, m_sep);
-        out += m_coefficients.get(r.zetaS, m_sep);
+        out += m_coefficients.get(r.zetaS, [&] { return rightField(FormatFixed(r.zetaS, 7, 4, m_sep), 7, 3); });
         appendRight(out, Qcs, 7, 3);
         appendShare(out, Qcs, Qck, m_sep);
-        out += m_coefficients.get(r.zetaP, m_sep);
+        out += m_coefficients.get(r.zetaP, [&] { return rightField(FormatFixed(r.zetaP, 7, 4, m_sep), 7, 3); });
         appendRight(out, Qcp, 7, 3);
         appendShare(out, Qcp, Qck, m_sep);
         appendRight(out, Qck, 7, 3);
@@ -318,11 +274,11 @@ class ListFormatter final : public LineFormatter {
     std::u16string m_shape;
     std::u16string m_weatheredReduction;
     std::u16string m_gammaCR;
-    FieldCache m_d;
-    FieldCache m_hr;
-    FieldCache m_frk;
-    FieldCache m_pairs;
-    CoefficientCache m_coefficients;
+    KeptTexts m_d;
+    KeptTexts m_hr;
+    KeptTexts m_frk;
+    KeptTexts m_pairs;
+    TextsByValue m_coefficients;            // ζs and ζp fields
     std::array<std::u16string, 4> m_force;  // Qcs, Qcp, Qck, Qcd of the row, reused
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/NumberFormat.h"
+#include "optimisation/KeptTexts.h"
 #include "optimisation/ListFileLines.h"
 #include "reports/ReportFormat.h"
 
@@ -18,27 +19,6 @@ namespace {
 // Value texts are kept per position only for lists of ordinary size.
 constexpr std::size_t kMaxKeptValues = 1 << 16;
 constexpr std::size_t kMaxKeptPairs = 1 << 18;
-constexpr std::size_t kCoefficientSlots = 1024;
-
-// Texts laid out on first use, by position in a value list.
-class KeptTexts {
-  public:
-    KeptTexts(std::size_t size, std::size_t limit) : m_texts(size <= limit ? size : 0) {}
-    template <class Make>
-    const std::u16string& get(std::size_t index, Make&& make) {
-        if (index >= m_texts.size()) {
-            m_uncached = make();
-            return m_uncached;
-        }
-        std::optional<std::u16string>& text = m_texts[index];
-        if (!text) text = make();
-        return *text;
-    }
-
-  private:
-    std::vector<std::optional<std::u16string>> m_texts;
-    std::u16string m_uncached;
-};
 
 // The rows of one writing thread: each cell's text is made once, the texts that repeat
 // (d, hr and frk of each value, hr/d of each pair, the coefficients, the settings) are
@@ -54,8 +34,7 @@ class ListRows {
           m_d(m_ctx.dValues().size(), kMaxKeptValues),
           m_hr(m_ctx.hrValues().size(), kMaxKeptValues),
           m_frk(m_ctx.frkValues().size(), kMaxKeptValues),
-          m_pairs(m_ctx.dValues().size() * m_ctx.hrValues().size(), kMaxKeptPairs),
-          m_coefficients(kCoefficientSlots) {
+          m_pairs(m_ctx.dValues().size() * m_ctx.hrValues().size(), kMaxKeptPairs) {
         m_digits = formatInteger(list.size() == 0 ? 1 : list.size()).size();
         const BatchSettings& s = m_ctx.settings();
         m_weathered = s.weathered ? u"是" : u"否";
@@ -115,24 +94,10 @@ class ListRows {
         while (n > 0) m_text += digits[--n];
     }
 
-    // FormatFixed(value, 7, 4) by the value's bits: a list holds few distinct ζs and ζp.
+    // FormatFixed(value, 7, 4): a list holds few distinct ζs and ζp.
     const std::u16string& coefficient(double value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        Coefficient& slot = m_coefficients[(bits ^ (bits >> 29) ^ (bits >> 41)) % kCoefficientSlots];
-        if (!slot.used || slot.bits != bits) {
-            slot.used = true;
-            slot.bits = bits;
-            slot.text = FormatFixed(value, 7, 4, m_sep);
-        }
-        return slot.text;
+        return m_coefficients.get(value, [&] { return FormatFixed(value, 7, 4, m_sep); });
     }
-
-    struct Coefficient {
-        bool used = false;
-        std::uint64_t bits = 0;
-        std::u16string text;
-    };
 
     const ResultList& m_list;
     const RunContext& m_ctx;
@@ -146,7 +111,7 @@ class ListRows {
     KeptTexts m_hr;
     KeptTexts m_frk;
     KeptTexts m_pairs;
-    std::vector<Coefficient> m_coefficients;
+    TextsByValue m_coefficients;
     std::array<std::u16string, 4> m_force;  // Qcs, Qcp, Qck, Qcd of the row, reused
     std::u16string m_text;
 };

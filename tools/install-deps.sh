@@ -24,11 +24,12 @@ packages=(
   zlib1g-dev qt6-charts-dev libqt6opengl6-dev
   # Pile schedules: the workbook's zip archive and its XML.
   libminizip-dev libpugixml-dev
-  python3-openpyxl poppler-utils libxlsxwriter-dev
+  python3-openpyxl python3-jsonschema poppler-utils libxlsxwriter-dev
 )
 # The exports' tests read the workbooks back with openpyxl and the PDFs with
-# pdftotext and pdfinfo, and compare list workbooks with libxlsxwriter's.
-test_packages=(libgtest-dev libgmock-dev python3-openpyxl poppler-utils libxlsxwriter-dev)
+# pdftotext and pdfinfo, and compare list workbooks with libxlsxwriter's; the project
+# tests check written files against the schema.
+test_packages=(libgtest-dev libgmock-dev python3-openpyxl python3-jsonschema poppler-utils libxlsxwriter-dev)
 bench_packages=(libbenchmark-dev)
 # The program alone: everything above but the test and benchmark libraries.
 build_packages=()
@@ -37,8 +38,8 @@ for p in "${packages[@]}"; do
 done
 package_packages=(dpkg-dev file fakeroot lintian desktop-file-utils appstream qt6-translations-l10n)
 windows_packages=(g++-mingw-w64-x86-64-posix googletest wine64 locales)
-# make fuzz: clang with its libFuzzer and sanitizer runtimes (the core only, no Qt).
-# The schedule reader's target also needs Qt Core and minizip.
+# make fuzz: clang with its libFuzzer and sanitizer runtimes; Qt Core for the project and
+# schedule readers, minizip and pugixml for the schedule reader.
 fuzz_packages=(cmake make ninja-build clang libclang-rt-14-dev pkg-config qt6-base-dev libminizip-dev libpugixml-dev)
 # make format-check: Debian 12's clang-format (14), the version the tree is formatted with.
 format_packages=(clang-format git)

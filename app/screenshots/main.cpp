@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/QcdChartWindow.h"
 #include "app/ToolkitTranslations.h"
+#include "platform/DataFolder.h"
 #include "platform/DocumentsFolder.h"
 #include "support/WindowControls.h"
 
@@ -81,6 +82,8 @@ int main(int argc, char* argv[]) {
     if (!folder.mkpath(QStringLiteral("."))) return 1;
     QTemporaryDir documents;  // nothing of a screenshot run lands in the user's documents
     pilecalc::platform::setDocumentsFolderForTesting(documents.path());
+    QTemporaryDir data;  // no recovery snapshot of a real session is offered, none is left
+    pilecalc::platform::setDataFolderForTesting(data.path());
     bool ok = true;
 
     if (!suffix.isEmpty()) {

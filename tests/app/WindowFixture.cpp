@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "platform/DataFolder.h"
 #include "platform/DocumentsFolder.h"
 #include "support/WindowControls.h"
 
@@ -15,6 +16,10 @@ void WindowFixture::start() {
     QLocale::setDefault(QLocale::c());
     m_documents = std::make_unique<QTemporaryDir>();
     platform::setDocumentsFolderForTesting(m_documents->path());
+    // Recovery snapshots and recent projects of a real session are never seen by a test,
+    // and a test's own never outlive it: the data folder is fresh for each window.
+    m_data = std::make_unique<QTemporaryDir>();
+    platform::setDataFolderForTesting(m_data->path());
     m_window = std::make_unique<MainWindow>();
     m_window->setClockForTesting(fixedTime);
 }
@@ -24,7 +29,9 @@ QStringList WindowFixture::finish() {
     closeAllDialogs();
     m_window.reset();
     platform::setDocumentsFolderForTesting(QString());
+    platform::setDataFolderForTesting(QString());
     m_documents.reset();
+    m_data.reset();
     QLocale::setDefault(QLocale::c());
     return left;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 // Shared fixture of the window tests: a fresh MainWindow per test on a fixed clock,
-// the documents folder pointed at a temporary directory, the C locale unless a test
+// the documents and data folders pointed at temporary directories, the C locale unless a test
 // says otherwise, and a watchdog that fails any test leaving a dialog open that it did
 // not expect.
 #include <QDateTime>
@@ -28,6 +28,7 @@ class WindowFixture {
 
     MainWindow& window() { return *m_window; }
     QString documents() const { return m_documents->path(); }
+    QString dataFolder() const { return m_data->path(); }
 
     // Texts of the message dialogs open now, oldest first.
     static QStringList openDialogs();
@@ -42,6 +43,7 @@ class WindowFixture {
 
   private:
     std::unique_ptr<QTemporaryDir> m_documents;
+    std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<MainWindow> m_window;
 };
 

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A project: everything of a session that an engineer expects to find again after
+// closing the window. The piles are kept as they were typed (their texts, the box, the
+// precision mode and the time of their record step), never as computed figures: opening
+// computes every pile again through the record step, so the book and the table come
+// back line for line, and a file cannot carry a figure the engine would not give.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/NumberFormat.h"
+#include "engine/PileCase.h"
+
+namespace pilecalc::project {
+
+// One recorded pile as its record step saw it.
+struct ProjectPile {
+    PileInputTexts inputs;                 // the six inputs as typed; the reduction text even when the box is clear
+    PrecisionMode mode = kStartPrecision;  // display precision at its record step
+    std::u16string name;                   // "ZH" and its number: the record numbers the piles 1, 2, ... in order
+    std::u16string time;                   // timeText of its record step, as both time lines showed it
+};
+
+// The title block of the project, shown in the running head of printed reports.
+struct ProjectInfo {
+    std::u16string name;          // 工程名称
+    std::u16string number;        // 工程编号
+    std::u16string designer;      // 设计单位
+    std::u16string stage;         // 设计阶段
+    std::u16string calculatedBy;  // 计算
+    std::u16string checkedBy;     // 校核
+    std::u16string approvedBy;    // 审核
+    std::u16string date;          // yyyy-MM-dd, or empty when none was given
+    bool operator==(const ProjectInfo&) const = default;
+};
+
+inline constexpr int kRangesRows = 5;
+inline constexpr int kRangesColumns = 5;
+// The optimisation ranges grid, every cell as text: ranges[row][column].
+using RangesCells = std::array<std::array<std::u16string, kRangesColumns>, kRangesRows>;
+
+inline constexpr double kMinFontSize = 4.0;  // points: the viewer's track bar limits
+inline constexpr double kMaxFontSize = 24.0;
+
+struct Project {
+    std::vector<ProjectPile> piles;  // in the order of their record steps
+    // The time the last lines of the book and the table show: the last record step's,
+    // or, after a delete-last, the time of the pile deleted (the time lines stay).
+    std::u16string reportsTime;
+    PileInputTexts screenInputs;                 // the inputs on screen
+    PrecisionMode screenMode = kStartPrecision;  // the precision list on screen
+    RangesCells ranges;
+    bool listColumnsExpanded = false;  // the optimisation lists show all 17 columns ("折叠" on the toggle)
+    double fontSize = 12.0;            // points: the viewer's font size
+    ProjectInfo info;
+    // The decimal separator the piles were typed and their reports written with; a
+    // project reopened under another locale reads and writes its piles with it still.
+    char16_t decimalSeparator = u'.';
+};
+
+bool sameInputs(const PileInputTexts& a, const PileInputTexts& b);
+bool operator==(const ProjectPile& a, const ProjectPile& b);
+bool operator==(const Project& a, const Project& b);
+
+// "ZH" followed by the pile's number, as the reports name it.
+std::u16string pileName(int number);
+
+}  // namespace pilecalc::project
