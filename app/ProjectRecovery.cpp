@@ -81,17 +81,20 @@ void RecoveryStore::startWrite() {
         return;
     }
     m_writing = true;
-    auto ok = std::make_shared<bool>(false);
+    // The outcome crosses from the writing thread to the window's: an atomic, so the
+    // hand-over does not rest on the event queue's locks alone.
+    auto ok = std::make_shared<std::atomic<bool>>(false);
     m_thread = QThread::create([ok, path = snapshotPath(), project = std::move(m_next), projectPath = m_nextPath] {
-        *ok = writeSnapshot(path, project, projectPath);
+        ok->store(writeSnapshot(path, project, projectPath), std::memory_order_release);
     });
     m_next = {};
     connect(m_thread, &QThread::finished, this, [this, ok] {
         m_thread->deleteLater();
         m_thread = nullptr;
         m_writing = false;
-        m_written = m_written || *ok;
-        emit writeFinished(*ok);
+        const bool written = ok->load(std::memory_order_acquire);
+        m_written = m_written || written;
+        emit writeFinished(written);
         startWrite();
     });
     m_thread->start(QThread::LowPriority);

@@ -97,10 +97,14 @@ struct QcdDrawing {
     std::vector<std::vector<std::uint32_t>> rows;                // per series, the rows drawn, in drawing order
 };
 
-// The worker hands its drawing to the window only while the window exists.
+// The worker hands its drawing to the window only while the window exists. What it
+// hands over waits here, under the mutex, until the window's event loop takes it: the
+// mutex, not the event queue, orders the worker's writes before the window's reads, so
+// a race checker sees the hand-over for what it is.
 struct QcdDelivery {
     std::mutex mutex;
     QcdChartWindow* window = nullptr;
+    std::vector<std::function<void(QcdChartWindow&)>> waiting;
 };
 
 namespace {
@@ -258,11 +262,20 @@ void QcdChartWindow::onWorker(Work work, Take take) {
             if (!result || cancel->load()) return;
             const std::lock_guard lock(delivery->mutex);
             if (QcdChartWindow* window = delivery->window) {
-                QMetaObject::invokeMethod(
-                    window, [window, take = std::move(take), result = std::move(result)] { take(*window, result); },
-                    Qt::QueuedConnection);
+                delivery->waiting.push_back(
+                    [take = std::move(take), result = std::move(result)](QcdChartWindow& w) { take(w, result); });
+                QMetaObject::invokeMethod(window, "takeDeliveries", Qt::QueuedConnection);
             }
         });
+}
+
+void QcdChartWindow::takeDeliveries() {
+    std::vector<std::function<void(QcdChartWindow&)>> arrived;
+    {
+        const std::lock_guard lock(m_delivery->mutex);
+        arrived.swap(m_delivery->waiting);
+    }
+    for (auto& take : arrived) take(*this);
 }
 
 void QcdChartWindow::showList(std::shared_ptr<const ResultList> list, const QString& title,

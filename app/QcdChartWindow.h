@@ -81,6 +81,9 @@ class QcdChartWindow final : public QWidget {
     friend class QcdPointLayer;
     template <class Work, class Take>
     void onWorker(Work work, Take take);
+    // Runs what the workers have handed over since the last call (queued by name from a
+    // worker thread).
+    Q_INVOKABLE void takeDeliveries();
     void takeRows(const std::shared_ptr<const QcdChartRows>& rows);
     void draw();
     void takeDrawing(const std::shared_ptr<const QcdDrawing>& drawing);
