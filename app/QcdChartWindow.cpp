@@ -101,6 +101,14 @@ struct QcdDrawing {
 // hands over waits here, under the mutex, until the window's event loop takes it: the
 // mutex, not the event queue, orders the worker's writes before the window's reads, so
 // a race checker sees the hand-over for what it is.
+// Qt's thread pool hands a job to its thread through its own queue, whose locks a race
+// checker cannot see (Qt is not built for one). This lock, taken by the window once the
+// job is made and by the worker before it reads the job, orders the two where it can.
+std::mutex& jobHandOver() {
+    static std::mutex handOver;
+    return handOver;
+}
+
 struct QcdDelivery {
     std::mutex mutex;
     QcdChartWindow* window = nullptr;
@@ -256,17 +264,20 @@ void QcdChartWindow::dropPoints() {
 // through the window's event loop.
 template <class Work, class Take>
 void QcdChartWindow::onWorker(Work work, Take take) {
-    QThreadPool::globalInstance()->start(
-        [work = std::move(work), take = std::move(take), cancel = m_cancel, delivery = m_delivery]() mutable {
-            auto result = work(*cancel);
-            if (!result || cancel->load()) return;
-            const std::lock_guard lock(delivery->mutex);
-            if (QcdChartWindow* window = delivery->window) {
-                delivery->waiting.push_back(
-                    [take = std::move(take), result = std::move(result)](QcdChartWindow& w) { take(w, result); });
-                QMetaObject::invokeMethod(window, "takeDeliveries", Qt::QueuedConnection);
-            }
-        });
+    std::function<void()> job = [work = std::move(work), take = std::move(take), cancel = m_cancel,
+                                 delivery = m_delivery]() mutable {
+        { const std::lock_guard handOver(jobHandOver()); }  // the job as the window made it
+        auto result = work(*cancel);
+        if (!result || cancel->load()) return;
+        const std::lock_guard lock(delivery->mutex);
+        if (QcdChartWindow* window = delivery->window) {
+            delivery->waiting.push_back(
+                [take = std::move(take), result = std::move(result)](QcdChartWindow& w) { take(w, result); });
+            QMetaObject::invokeMethod(window, "takeDeliveries", Qt::QueuedConnection);
+        }
+    };
+    { const std::lock_guard handOver(jobHandOver()); }
+    QThreadPool::globalInstance()->start(std::move(job));
 }
 
 void QcdChartWindow::takeDeliveries() {
