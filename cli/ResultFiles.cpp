@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "documents/Utf8Text.h"
 #include "documents/XlsxWorkbook.h"
 #include "platform/DurableFile.h"
 #include "platform/NativePath.h"
@@ -13,33 +14,6 @@
 
 namespace pilecalc::cli {
 namespace {
-
-void appendUtf8(std::string& out, std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;  // a lone surrogate has no UTF-8 form
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-}
 
 std::u16string failedWrite(const QString& path, const QString& reason) {
     return (QStringLiteral("无法写入“%1”：%2").arg(path, reason)).toStdU16String();
@@ -73,12 +47,12 @@ std::u16string writeCsv(const QString& path, const schedule::ScheduleResults& re
     platform::DurableFile file;
     if (!file.open(path)) return failedWrite(path, file.errorString());
     std::string buffer = "\xEF\xBB\xBF";
-    appendUtf8(buffer, schedule::csvRecord(schedule::resultHeaders(*results.schedule)));
+    documents::appendUtf8(buffer, schedule::csvRecord(schedule::resultHeaders(*results.schedule)));
     buffer += "\r\n";
     constexpr std::size_t kChunk = 1 << 20;
     const std::size_t total = results.outcomes.size();
     for (std::size_t row = 0; row < total; ++row) {
-        appendUtf8(buffer, schedule::csvRecord(schedule::resultRowTexts(results, row)));
+        documents::appendUtf8(buffer, schedule::csvRecord(schedule::resultRowTexts(results, row)));
         buffer += "\r\n";
         if (buffer.size() >= kChunk) {
             if (!file.write(buffer.data(), buffer.size())) return failedWrite(path, file.errorString());
