@@ -173,7 +173,8 @@ class Progress {
     std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
 };
 
-// The book and the table of the computed piles, recorded as the window records them.
+// The book and the table of the computed piles, recorded as the window records them:
+// under their 桩号 where the schedule names them.
 RunRecord recordPiles(const schedule::ScheduleResults& results) {
     RunRecord record;
     const QLocale locale;
@@ -182,7 +183,7 @@ RunRecord recordPiles(const schedule::ScheduleResults& results) {
         if (!outcome.computed) continue;
         const schedule::ScheduleRow& row = results.schedule->rows[i];
         record.record({row.inputs, row.reading.pile, outcome.result, results.mode,
-                       platform::timeText(platform::currentDateTime(), locale).toStdU16String()},
+                       platform::timeText(platform::currentDateTime(), locale).toStdU16String(), row.name},
                       results.decimalSeparator);
     }
     return record;

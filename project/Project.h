@@ -19,8 +19,10 @@ namespace pilecalc::project {
 struct ProjectPile {
     PileInputTexts inputs;                 // the six inputs as typed; the reduction text even when the box is clear
     PrecisionMode mode = kStartPrecision;  // display precision at its record step
-    std::u16string name;                   // "ZH" and its number: the record numbers the piles 1, 2, ... in order
-    std::u16string time;                   // timeText of its record step, as both time lines showed it
+    // The name the reports give it: "ZH" and its place (the record numbers piles 1, 2, ...
+    // in order), or the 桩号 it was imported under from a pile schedule.
+    std::u16string name;
+    std::u16string time;  // timeText of its record step, as both time lines showed it
 };
 
 // The title block of the project, shown in the running head of printed reports.

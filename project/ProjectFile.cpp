@@ -11,6 +11,8 @@
 #include <cmath>
 #include <utility>
 
+#include "reports/PileName.h"
+
 namespace pilecalc::project {
 
 namespace {
@@ -127,11 +129,11 @@ Project readBody(const QJsonObject& root, SnapshotExtras& extras) {
         saved.mode = static_cast<PrecisionMode>(wholeNumber(pile, "precision", where, 0, 4));
         saved.name = text(pile, "name", where);
         saved.time = text(pile, "time", where);
-        // The record numbers its piles itself; a name out of step means the file was edited wrongly.
-        if (saved.name != pileName(static_cast<int>(k) + 1)) {
-            throw Fault{QStringLiteral("第 %1 根桩的桩号“%2”应为“%3”")
-                            .arg(k + 1)
-                            .arg(q(saved.name), q(pileName(static_cast<int>(k) + 1)))};
+        // The name goes into report lines as it stands: "ZH" and the pile's place, or
+        // the 桩号 of a pile schedule, one line of printable text.
+        const std::u16string_view nameFault = saved.name.empty() ? kPileNameEmpty : pileNameFault(saved.name);
+        if (!nameFault.empty()) {
+            throw Fault{QStringLiteral("第 %1 根桩的桩号无效：%2").arg(k + 1).arg(q(std::u16string(nameFault)))};
         }
         // A time text becomes a report line: it must not break the line.
         for (const char16_t c : saved.time) {

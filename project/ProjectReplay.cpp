@@ -12,9 +12,8 @@ namespace {
 
 QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-QString pileFailure(std::size_t index, const std::u16string& message) {
-    const int number = static_cast<int>(index) + 1;
-    return QStringLiteral("第 %1 根桩（%2）：%3").arg(number).arg(q(pileName(number)), q(message));
+QString pileFailure(std::size_t index, const ProjectPile& pile, const std::u16string& message) {
+    return QStringLiteral("第 %1 根桩（%2）：%3").arg(index + 1).arg(q(pile.name), q(message));
 }
 
 }  // namespace
@@ -29,15 +28,17 @@ Replay replayPiles(const Project& project) {
         if (!reading.weathered) reading.reduction.clear();
         const PileReading checked = readPileCase(reading, project.decimalSeparator);
         if (!checked.ok()) {
-            replay.error = pileFailure(i, checked.failure->message);
+            replay.error = pileFailure(i, saved, checked.failure->message);
             return replay;
         }
         const PileResult result = computePile(checked.pile);
         if (!isPrintable(result)) {
-            replay.error = pileFailure(i, messages::resultOutOfRange);
+            replay.error = pileFailure(i, saved, messages::resultOutOfRange);
             return replay;
         }
-        record.record(RecordedPile{saved.inputs, checked.pile, result, saved.mode, saved.time},
+        // A name that is just the pile's place is the record's own numbering.
+        std::u16string ownName = saved.name == pileName(static_cast<int>(i) + 1) ? std::u16string() : saved.name;
+        record.record(RecordedPile{saved.inputs, checked.pile, result, saved.mode, saved.time, std::move(ownName)},
                       project.decimalSeparator);
     }
     // After a delete-last the time lines keep the deleted pile's time. The same steps
@@ -57,7 +58,9 @@ void takePiles(const RunRecord& record, Project& project) {
     project.piles.reserve(record.piles().size());
     int number = 0;
     for (const RecordedPile& pile : record.piles()) {
-        project.piles.push_back(ProjectPile{pile.inputs, pile.mode, pileName(++number), pile.time});
+        ++number;
+        project.piles.push_back(
+            ProjectPile{pile.inputs, pile.mode, pile.name.empty() ? pileName(number) : pile.name, pile.time});
     }
     project.reportsTime.clear();
     const Lines& book = record.bookLines();

@@ -25,8 +25,9 @@ void appendSummary(Lines& out, int n, const TypedInputs& typed, const PileCase& 
     out.emplace_back(u"      基    桩  桩身截面  桩身直径  嵌岩深度 ");
     out.emplace_back(u"      编    号  类    型    d(mm)    hr(mm)  ");
     out.emplace_back(kRule);
-    out.push_back(Blanks(8) + AlignLeft(rf::pileName(n), u" ", 6) + Blanks(2) + AlignCentre(u"圆  桩", u" ", 8) +
-                  Blanks(2) + AlignCentre(typed.d, u" ", 8) + Blanks(2) + AlignCentre(typed.hr, u" ", 8) + Blanks(1));
+    out.push_back(Blanks(8) + AlignLeft(rf::pileName(n, typed.name), u" ", 6) + Blanks(2) +
+                  AlignCentre(u"圆  桩", u" ", 8) + Blanks(2) + AlignCentre(typed.d, u" ", 8) + Blanks(2) +
+                  AlignCentre(typed.hr, u" ", 8) + Blanks(1));
     out.emplace_back(kRule);
     out.emplace_back(u"      岩石强度  极限侧阻  极限端阻  嵌岩阻力 ");
     out.emplace_back(u"      frk(MPa)   Qcs(kN)   Qcp(kN)   Qck(kN) ");
@@ -67,7 +68,7 @@ Lines BookBlock(int n, const TypedInputs& typed, const PileCase& pile, const Pil
     Lines out;
     out.reserve(60);
     out.emplace_back(u"================== 嵌岩桩计算书 ==================");
-    out.push_back(u"1.基桩编号: " + rf::pileName(n));
+    out.push_back(u"1.基桩编号: " + rf::pileName(n, typed.name));
     out.emplace_back(u"2.输入数据");
     out.emplace_back(u"  2.1 基桩参数");
     out.emplace_back(u"      桩身截面类型:                      圆桩");

@@ -21,6 +21,10 @@ std::u16string pileName(int n) {
     return u"ZH" + formatInteger(static_cast<std::uint64_t>(n < 0 ? 0 : n));
 }
 
+std::u16string pileName(int n, std::u16string_view ownName) {
+    return ownName.empty() ? pileName(n) : std::u16string(ownName);
+}
+
 std::u16string listPileName(std::uint64_t number, std::uint64_t count) {
     const int digits = static_cast<int>(formatInteger(count == 0 ? 1 : count).size());
     return u"ZH-" + AlignRight(formatInteger(number), u"0", digits);

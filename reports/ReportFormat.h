@@ -6,6 +6,7 @@
 // the kN figures, the shares never get coarsened.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/NumberFormat.h"
 #include "engine/PileResult.h"
@@ -28,6 +29,9 @@ std::u16string share(double percent, bool defined, int decimals, char16_t sep);
 
 // "ZH" followed by the pile number.
 std::u16string pileName(int n);
+
+// The name pile n goes by in the book and the table: its own name when it has one.
+std::u16string pileName(int n, std::u16string_view ownName);
 
 // A pile of an optimisation list: "ZH-" and its number zero-filled to the digits
 // of the list's length (ZH-01 .. ZH-27 for 27 rows, ZH-1 .. ZH-8 for 8).

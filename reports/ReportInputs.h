@@ -13,6 +13,9 @@ struct TypedInputs {
     std::u16string d;        // pile diameter text, mm
     std::u16string hr;       // socket depth text, mm or a multiple of d ("1.5d")
     std::u16string gammaCR;  // partial resistance factor text
+    // The pile's own name (桩号) where a pile schedule gives one; empty: the reports
+    // name the pile "ZH" and its number. One line of text (see PileName.h).
+    std::u16string name{};
 };
 
 // A report text: one entry per line, no line-break characters inside.

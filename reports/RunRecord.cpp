@@ -26,7 +26,7 @@ LinesChanged keptBeforeTheEnd(const Lines& book, const Lines& table) {
 LinesChanged RunRecord::record(RecordedPile pile, char16_t decimalSeparator) {
     const LinesChanged kept = keptBeforeTheEnd(m_book, m_table);
     const int n = pileCount() + 1;
-    const TypedInputs typed{pile.inputs.d, pile.inputs.hr, pile.inputs.gammaCR};
+    const TypedInputs typed{pile.inputs.d, pile.inputs.hr, pile.inputs.gammaCR, pile.name};
     AppendSummaryRow(m_table, n, typed, pile.pile, pile.result, pile.mode, pile.time, decimalSeparator);
     AppendBook(m_book, n, typed, pile.pile, pile.result, pile.mode, pile.time, decimalSeparator);
     m_piles.push_back(std::move(pile));

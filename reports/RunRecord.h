@@ -27,6 +27,7 @@ struct RecordedPile {
     PileResult result;                     // the computed coefficients and capacities
     PrecisionMode mode = kStartPrecision;  // display precision when it was recorded
     std::u16string time;                   // timeText of the record step, as the time lines show it
+    std::u16string name{};                 // its 桩号 from a pile schedule; empty: "ZH" and its number
 };
 
 // The two report texts; values are bits so a set of them fits the design's

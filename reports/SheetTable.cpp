@@ -107,7 +107,7 @@ SheetTable summarySheet(const RunRecord& run, char16_t sep) {
     table.rowCount = run.piles().size();
     table.row = [&run, sep](std::size_t i, std::vector<SheetCell>& cells) {
         const RecordedPile& p = run.piles()[i];
-        const TypedInputs typed{p.inputs.d, p.inputs.hr, p.inputs.gammaCR};
+        const TypedInputs typed{p.inputs.d, p.inputs.hr, p.inputs.gammaCR, p.name};
         const auto fields = SummaryFields(static_cast<int>(i) + 1, typed, p.pile, p.result, p.mode, sep);
         cells.resize(fields.size());
         for (std::size_t c = 0; c < fields.size(); ++c) cells[c] = sheetCell(fields[c], sep);

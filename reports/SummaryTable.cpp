@@ -27,7 +27,7 @@ std::array<std::u16string, kSummaryFields> SummaryFields(int n, const TypedInput
     // A cleared weathering box prints the fixed factor text, whatever the locale.
     const std::u16string reduction =
         pile.weathered ? FormatFixed(pile.reduction, rf::kInputPrecision, 2, sep) : std::u16string(u"1.00");
-    return {rf::pileName(n),
+    return {rf::pileName(n, typed.name),
             u"圆  桩",
             typed.d,
             typed.hr,

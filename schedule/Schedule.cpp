@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 
+#include "reports/PileName.h"
 #include "schedule/CsvReading.h"
 #include "schedule/XlsxReading.h"
 
@@ -156,9 +157,11 @@ Schedule readSchedule(const InputRows& rows, char16_t sep) {
             gamma && gamma->kind != InputCell::Kind::Empty ? cellText(*gamma) : std::u16string(kDefaultGamma);
 
         if (const InputCell* name = cellOf(ColumnRole::Pile)) {
-            row.name = cellText(*name);
-            if (name->kind == InputCell::Kind::Bad) {
-                row.failure = kPileNameUnreadable;
+            row.name = trimmedPileName(cellText(*name));
+            const std::u16string_view nameFault =
+                name->kind == InputCell::Kind::Bad ? std::u16string_view(kPileNameUnreadable) : pileNameFault(row.name);
+            if (!nameFault.empty()) {
+                row.failure = nameFault;
                 row.failureColumn = headerOf(ColumnRole::Pile);
                 schedule.rows.push_back(std::move(row));
                 continue;

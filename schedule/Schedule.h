@@ -39,7 +39,7 @@ struct ScheduleColumn {
 struct ScheduleRow {
     int rowNumber = 0;             // the row as the file numbers it
     std::vector<InputCell> cells;  // one per schedule column, as read
-    std::u16string name;           // the 桩号 cell; empty without that column
+    std::u16string name;           // the 桩号 cell without its padding blanks; empty without that column
     PileInputTexts inputs;         // what the window's six inputs would hold
     PileReading reading;           // the window's reading and checks of those inputs
     std::u16string failure;        // message of the first failing input; empty when every check passed

@@ -27,6 +27,7 @@ struct Step {
     PileInputTexts inputs;  // empty d: delete the last pile instead
     PrecisionMode mode = PrecisionMode::WholeUnits;
     std::u16string time;
+    std::u16string name = {};  // a 桩号 from a pile schedule; empty: numbered
 };
 
 PileInputTexts pile(std::u16string d, std::u16string hr, std::u16string frk, bool weathered,
@@ -48,7 +49,8 @@ RunRecord session(const std::vector<Step>& steps, char16_t sep) {
         if (!reading.weathered) reading.reduction.clear();
         const PileReading checked = readPileCase(reading, sep);
         EXPECT_TRUE(checked.ok());
-        record.record(RecordedPile{step.inputs, checked.pile, computePile(checked.pile), step.mode, step.time}, sep);
+        record.record(
+            RecordedPile{step.inputs, checked.pile, computePile(checked.pile), step.mode, step.time, step.name}, sep);
     }
     return record;
 }
@@ -103,6 +105,14 @@ std::vector<RoundTrip> roundTrips() {
          u'.'},
         {"deleting the only pile leaves an empty record",
          {{pile(u"1000", u"1.0d", u"25", true), PrecisionMode::WholeUnits, t1}, {{}, {}, {}}},
+         u'.'},
+        {"imported piles keep their 桩号 among numbered ones, a delete included",
+         {{pile(u"1000", u"1.0d", u"25", true), PrecisionMode::WholeUnits, t1, u"承台1-A"},
+          {pile(u"1100", u"1.0d", u"25", true), PrecisionMode::WholeUnits, t2},
+          {pile(u"1200", u"1.0d", u"25", true), PrecisionMode::WholeUnits, t2, u"ZH9"},
+          {pile(u"1300", u"1.0d", u"25", true), PrecisionMode::WholeUnits, t3, u"ZH4"},
+          {pile(u"1400", u"1.0d", u"25", true), PrecisionMode::TwoDecimals, t3, u"B 12#"},
+          {{}, {}, {}}},
          u'.'},
         {"a comma locale session reads and writes its piles with the comma",
          {{pile(u"1000", u"1,5d", u"25", true), PrecisionMode::TwoDecimals, t1},
@@ -189,6 +199,14 @@ void setPileInput(QJsonObject& root, int index, const char* key, const QJsonValu
     root["piles"] = piles;
 }
 
+void setPileName(QJsonObject& root, int index, const QString& name) {
+    QJsonArray piles = root["piles"].toArray();
+    QJsonObject one = piles[index].toObject();
+    one["name"] = name;
+    piles[index] = one;
+    root["piles"] = piles;
+}
+
 struct BadFile {
     const char* name;
     QByteArray bytes;
@@ -223,14 +241,12 @@ std::vector<BadFile> badFiles() {
          }),
          "ranges"},
         {"font size out of range", edited([](QJsonObject& r) { r["fontSize"] = 400; }), "字体大小"},
-        {"pile names out of step", edited([](QJsonObject& r) {
-             QJsonArray piles = r["piles"].toArray();
-             QJsonObject one = piles[1].toObject();
-             one["name"] = "ZH7";
-             piles[1] = one;
-             r["piles"] = piles;
-         }),
-         "第 2 根桩的桩号“ZH7”应为“ZH2”"},
+        {"an empty pile name", edited([](QJsonObject& r) { setPileName(r, 1, ""); }),
+         "第 2 根桩的桩号无效：桩号不能为空"},
+        {"a pile name that breaks its line", edited([](QJsonObject& r) { setPileName(r, 1, "A1\n注: 伪造"); }),
+         "第 2 根桩的桩号无效：桩号不能含有换行"},
+        {"a pile name of 33 characters", edited([](QJsonObject& r) { setPileName(r, 0, QString(33, u'桩')); }),
+         "第 1 根桩的桩号无效：桩号不能超过 32 个字符"},
         {"a time that breaks its line", edited([](QJsonObject& r) { r["reportsTime"] = "9:00\n注: 伪造"; }),
          "reportsTime"},
         {"a date that is no date", edited([](QJsonObject& r) {

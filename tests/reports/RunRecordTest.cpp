@@ -67,6 +67,41 @@ TEST(RunRecord, recordsTheSameTextsAsTheReportBuilders) {
     }
 }
 
+// A pile imported under its 桩号 carries that name where the book and the table write
+// "ZH" and the number; the piles around it keep the number of their place, and a long
+// name widens the table's first column without cutting it.
+TEST(RunRecord, namedPilesStandUnderTheirOwnNames) {
+    RunRecord run;
+    const char16_t* names[] = {u"", u"承台1-A", u"", u"B12#-东侧桩"};
+    for (int k = 0; k < 4; ++k) {
+        RecordedPile pile = recorded(k);
+        pile.name = names[k];
+        run.record(std::move(pile), u'.');
+    }
+    const Lines& table = run.tableLines();
+    ASSERT_EQ(table.size(), 4u + 9u);
+    EXPECT_TRUE(table[5].starts_with(u"   ZH1      圆  桩"));
+    EXPECT_TRUE(table[6].starts_with(u"   承台1-A   圆  桩"));
+    EXPECT_TRUE(table[7].starts_with(u"   ZH3      圆  桩"));
+    EXPECT_TRUE(table[8].starts_with(u"   B12#-东侧桩   圆  桩"));
+    // Apart from its first column the named row is the numbered row's: the name,
+    // seven columns wide, moves the rest one column right.
+    EXPECT_EQ(table[6].substr(10), withPiles(2).tableLines()[6].substr(11));
+
+    std::vector<std::u16string> numbers;
+    for (const auto& line : run.bookLines())
+        if (line.starts_with(u"1.基桩编号: ")) numbers.push_back(line.substr(8));
+    EXPECT_EQ(numbers, (std::vector<std::u16string>{u"ZH1", u"承台1-A", u"ZH3", u"B12#-东侧桩"}));
+    const auto summaryRow = std::find_if(run.bookLines().begin(), run.bookLines().end(),
+                                         [](const std::u16string& l) { return l.starts_with(u"        承台1-A"); });
+    EXPECT_NE(summaryRow, run.bookLines().end());
+
+    // The next pile after deleting the named last one is numbered by its place again.
+    run.deleteLast();
+    run.record(recorded(3), u'.');
+    EXPECT_TRUE(run.tableLines()[8].starts_with(u"   ZH4      圆  桩"));
+}
+
 class FirstChangedLine : public ::testing::TestWithParam<int> {};
 
 // A record keeps everything above the old footer and the old time line; a

@@ -208,12 +208,13 @@ TEST(CommandLineBatch, WorkbookResultsBookAndTableWithoutDisplay) {
     EXPECT_EQ(cells.at({2, 4}).kind, 's') << "a text cell of the schedule stays a text";
     EXPECT_EQ(cells.count({2, 17}), 0u) << "no status on a computed row";
 
-    // The book as the window saves it in a UTF-8 locale: the mark, CR LF, pile ZH2 last.
+    // The book as the window saves it in a UTF-8 locale: the mark, CR LF, the piles
+    // under the schedule's names.
     const QByteArray bookBytes = readFile(dir.filePath("book.txt"));
     EXPECT_TRUE(bookBytes.startsWith("\xEF\xBB\xBF"));
     const QString book = QString::fromUtf8(bookBytes);
-    EXPECT_TRUE(book.contains("1.基桩编号: ZH1\r\n") && book.contains("1.基桩编号: ZH2\r\n"));
-    EXPECT_FALSE(book.contains("ZH3"));
+    EXPECT_TRUE(book.contains("1.基桩编号: A\r\n") && book.contains("1.基桩编号: B\r\n"));
+    EXPECT_FALSE(book.contains("ZH"));
     const auto table = pilecalc::test::readWorkbook(dir.filePath("table.xlsx"), &error);
     ASSERT_FALSE(table.empty()) << error.toStdString();
 

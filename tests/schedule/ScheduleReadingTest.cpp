@@ -12,6 +12,7 @@
 
 #include "cli/ResultFiles.h"
 #include "engine/ResultDisplay.h"
+#include "reports/PileName.h"
 #include "schedule/CsvReading.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleResults.h"
@@ -221,6 +222,17 @@ const std::vector<Case>& cases() {
          u"桩号",
          {},
          true},
+        {"a 桩号 longer than a report column can hold",
+         {t("第三十三号泊位前沿排架桩基础承台下方东侧第一排自北端起第七根斜桩之二"), t("1000"), t("1.0d"), t("25"),
+          t("0.70"), t("1.80"), blank},
+         kPileNameTooLong.data(),
+         u"桩号",
+         {}},
+        {"a 桩号 with a tab would break the report's columns",
+         {t("A\t9"), t("1000"), t("1.0d"), t("25"), t("0.70"), t("1.80"), blank},
+         kPileNameHasControl.data(),
+         u"桩号",
+         {}},
         {"number 0.7 reads as exactly 0.7",
          {t("C7"), n(1000, "1000"), n(1500, "1500"), n(25, "25"), n(0.7, "0.7"), blank, blank},
          u"",
