@@ -8,6 +8,7 @@
 //   record (announced by pileRecorded, which the results viewer follows).
 // The other layers reach it only through the calls under "asked by the other layers".
 #include <string>
+#include <vector>
 
 #include "app/ScaledLayer.h"
 #include "engine/EditChecks.h"
@@ -67,6 +68,11 @@ class MainLayer final : public ScaledLayer {
     void setInputs(const PileInputTexts& texts, PrecisionMode mode);
     // The menu that "≡" (cbt_GongCheng) opens.
     void setProjectMenu(QMenu* menu);
+    // Records piles computed elsewhere (a pile schedule's rows) after the record's last
+    // pile, in order; "结果" then stands in place of "计算", as after a record step. The
+    // caller brings the viewer up to date (hundreds of piles at once: it catches up
+    // when it is next shown). RecordStep.cpp.
+    void recordPiles(std::vector<RecordedPile> piles);
 
   public slots:
     void cbt_computeClick();
@@ -104,6 +110,7 @@ class MainLayer final : public ScaledLayer {
     void showStatus(const QString& text, unsigned int argb);
     void showPileResult(const PileResult& result, PrecisionMode mode);
     void recordPile(const PileCase& pile, const PileResult& result, PrecisionMode mode);  // RecordStep.cpp
+    void showViewButton();  // "结果" in place of "计算" and the precision list
     // Shared parts of the change reactions (ChangeReactions.cpp).
     void blankOutputs(bool coefficients, bool forces, bool designValue);
     void resetShareLabels();

@@ -142,6 +142,14 @@ class MainWindow : public QWidget {
     // runs it once, when it is first shown.
     void offerRecovery();
 
+    // ---- pile schedules (ScheduleImport.cpp) ----
+    // Records every valid row of a schedule file (.xlsx or .csv) as a pile, in order and
+    // under its 桩号 where it has one, then shows "导入 n 根桩，m 行有误" with the failing
+    // rows. Returns n, or -1 when the file cannot be read (the reason is shown).
+    int importScheduleFile(const QString& path);
+    // Writes the schedule template workbook; false with the reason shown when it failed.
+    bool exportScheduleTemplate(const QString& path);
+
   public slots:
     // ---- window and main layer ----
     void FormCreate();
@@ -258,6 +266,11 @@ class MainWindow : public QWidget {
     bool projectKey(QKeyEvent* event);
     void leaveProject();
 
+    // ---- pile schedules (ScheduleImport.cpp) ----
+    void buildScheduleActions();
+    void importScheduleDialog();
+    void exportScheduleTemplateDialog();
+
     QString m_projectPath;
     pilecalc::project::Project m_startProject;     // the session as the window starts
     pilecalc::project::Project m_savedProject;     // the session as its file holds it
@@ -273,6 +286,8 @@ class MainWindow : public QWidget {
     QAction* act_SaveProjectAs = nullptr;
     QAction* act_RecentProjects = nullptr;
     QAction* act_ProjectInfo = nullptr;
+    QAction* act_ImportSchedule = nullptr;
+    QAction* act_ExportScheduleTemplate = nullptr;
     QTimer* m_autosaveTimer = nullptr;
     pilecalc::app::RecoveryStore* m_recovery = nullptr;
     bool m_titlePending = false;

@@ -91,6 +91,7 @@ void MainWindow::buildProjectActions() {
     act_RecentProjects->setObjectName(QStringLiteral("act_RecentProjects"));
     m_projectMenu->addSeparator();
     act_ProjectInfo = action("act_ProjectInfo", QStringLiteral("工程信息…"), QKeySequence());
+    buildScheduleActions();
     fillRecentMenu();
 
     connect(act_NewProject, &QAction::triggered, this, [this] { keepOrDiscardChanges([this] { newProject(); }); });

@@ -27,7 +27,16 @@ void MainLayer::recordPile(const PileCase& pile, const PileResult& result, Preci
                           platform::timeText(m_state.clock(), QLocale()).toStdU16String()};
     const LinesChanged changed = m_state.record.record(std::move(recorded), decimalSeparator());
     emit pileRecorded(changed);
+    showViewButton();
+}
 
+void MainLayer::recordPiles(std::vector<RecordedPile> piles) {
+    if (piles.empty()) return;
+    for (RecordedPile& pile : piles) m_state.record.record(std::move(pile), decimalSeparator());
+    showViewButton();
+}
+
+void MainLayer::showViewButton() {
     cbt_View->show();
     cbt_compute->hide();
     popbox_jingdu->hide();

@@ -234,13 +234,8 @@ int runBatch(const Options& o, const Environment& environment) {
     if (!schedule.encoding.empty()) diagnose(QStringLiteral("桩位表编码：%1").arg(q(schedule.encoding)));
     const schedule::ScheduleResults results = schedule::computeSchedule(schedule, o.mode, sep);
     for (std::size_t i = 0; i < results.outcomes.size(); ++i) {
-        const schedule::RowOutcome& outcome = results.outcomes[i];
-        if (outcome.computed) continue;
-        const int rowNumber = schedule.rows[i].rowNumber;
-        diagnose(outcome.statusColumn.empty() ? QStringLiteral("第 %1 行：%2").arg(rowNumber).arg(q(outcome.status))
-                                              : QStringLiteral("第 %1 行（列“%2”）：%3")
-                                                    .arg(rowNumber)
-                                                    .arg(q(outcome.statusColumn), q(outcome.status)));
+        if (results.outcomes[i].computed) continue;
+        diagnose(q(schedule::rowFailureText(results, i)));
     }
 
     Progress progress("已写出");

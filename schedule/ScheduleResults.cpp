@@ -59,6 +59,14 @@ std::vector<std::u16string> resultHeaders(const Schedule& schedule) {
     return headers;
 }
 
+std::u16string rowFailureText(const ScheduleResults& results, std::size_t row) {
+    const RowOutcome& outcome = results.outcomes[row];
+    const int number = results.schedule->rows[row].rowNumber;
+    std::u16string text = u"第 " + formatInteger(static_cast<std::uint64_t>(number < 0 ? 0 : number)) + u" 行";
+    if (!outcome.statusColumn.empty()) text += u"（列“" + outcome.statusColumn + u"”）";
+    return text + u"：" + outcome.status;
+}
+
 std::vector<std::u16string> resultRowTexts(const ScheduleResults& results, std::size_t index) {
     const Schedule& schedule = *results.schedule;
     const ScheduleRow& row = schedule.rows[index];

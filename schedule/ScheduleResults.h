@@ -47,6 +47,11 @@ ScheduleResults computeSchedule(const Schedule& schedule, PrecisionMode mode, ch
 // columns, then kResultHeaders.
 std::vector<std::u16string> resultHeaders(const Schedule& schedule);
 
+// A row that was not computed, as the command line and the window's import list it:
+// "第 5 行（列“岩石强度”）：岩石单轴抗压强度有错", or "第 5 行：<message>" when no one
+// column is to blame. Row numbers are the file's own.
+std::u16string rowFailureText(const ScheduleResults& results, std::size_t row);
+
 // The texts of one result row under resultHeaders().
 std::vector<std::u16string> resultRowTexts(const ScheduleResults& results, std::size_t row);
 

@@ -30,11 +30,15 @@
 #include <csignal>
 
 #include "AppTests.h"
+#include "ProjectTestKit.h"
 #include "WindowFixture.h"
 #include "app/ProjectInfoDialog.h"
 #include "app/ProjectRecovery.h"
 #include "platform/DataFolder.h"
 #include "project/ProjectFile.h"
+
+using pilecalc::test::Seen;
+using pilecalc::test::seen;
 
 namespace {
 
@@ -59,44 +63,6 @@ void answer(const QString& button) {
     QFAIL(qPrintable("no button " + button));
 }
 
-// What a user sees of a session: both texts, the inputs, the ranges, the toggle, the size.
-struct Seen {
-    QString book, table, d, hr, frk, reduction, gamma, title;
-    bool weathered = false;
-    int precision = 0;
-    QStringList ranges;
-    QString toggle;
-    int fontSize = 0;
-    int pileCount = 0;
-    bool operator==(const Seen&) const = default;
-};
-
-QString joined(const pilecalc::Lines& lines) {
-    QStringList all;
-    for (const auto& line : lines) all << QString::fromStdU16String(line);
-    return all.join(u'\n');
-}
-
-Seen seen(MainWindow& w) {
-    Seen s;
-    s.book = joined(w.bookLines());
-    s.table = joined(w.tableLines());
-    s.d = ui(w).cbe_dd->currentText();
-    s.hr = ui(w).cbe_hr->currentText();
-    s.frk = ui(w).edt_frk->text();
-    s.reduction = ui(w).cbe_zhongfenghua->currentText();
-    s.gamma = ui(w).cbe_Gamacr->currentText();
-    s.weathered = ui(w).ckb_zhongfenghua->isChecked();
-    s.precision = ui(w).popbox_jingdu->currentIndex();
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 5; ++c) s.ranges << ui(w).Grid1_Youhuaxuanxiang->item(r, c)->text();
-    s.toggle = ui(w).cbt_zhangkai->text();
-    s.fontSize = ui(w).tcb_meoFontSize->value();
-    s.pileCount = w.pileCount();
-    s.title = w.windowTitle();
-    return s;
-}
-
 }  // namespace
 
 class ProjectTest : public QObject {
@@ -104,42 +70,7 @@ class ProjectTest : public QObject {
     PILECALC_WINDOW_FIXTURE
 
     QTemporaryDir files;
-    int tick = 0;
-
-    // Piles in all five modes, weathered and not, hr in mm and in diameters, with a delete
-    // in the middle and at the end; ranges edited, columns expanded, a font size, information.
-    void buildSession(MainWindow& win) {
-        win.setClockForTesting([this] { return pilecalc::test::fixedTime().addSecs(++tick * 7); });
-        const struct {
-            const char* d;
-            const char* hr;
-            const char* frk;
-            bool weathered;
-            const char* reduction;
-            const char* gamma;
-            int mode;
-        } piles[] = {{"1000", "1.0d", "25", true, "0.70", "1.80", 0},
-                     {"1200", "2000", "8", false, "0.75", "1.70", 1},
-                     {"1000", "6000", "60", true, "0.80", "1.75", 2},
-                     {"1500", "2.0d", "25", true, "0.75", "1.80", 3},
-                     {"1800", "1.5d", "40", false, "0.70", "1.6", 4}};
-        int k = 0;
-        for (const auto& p : piles) {
-            fixture.enterInputs(p.d, p.hr, p.frk, p.weathered, p.reduction, p.gamma);
-            ui(win).popbox_jingdu->setCurrentIndex(p.mode);  // hidden: selects the mode only
-            QVERIFY(win.runCompute());
-            if (++k == 2) win.cbt_sanchuClick();  // pile 2 deleted: pile 3 is ZH2
-        }
-        win.cbt_sanchuClick();  // the last one too: the time lines keep its time
-        QCOMPARE(win.pileCount(), 3);
-        ui(win).Grid1_Youhuaxuanxiang->item(0, 1)->setText("1200");
-        ui(win).Grid1_Youhuaxuanxiang->item(4, 2)->setText("18000");
-        win.cbt_zhangkaiClick();
-        ui(win).tcb_meoFontSize->setValue(15);
-        win.setProjectInfo(
-            {u"某港区5号泊位", u"GC-017", u"某设计院", u"施工图", u"张三", u"李四", u"王五", u"2025-03-14"});
-        fixture.enterInputs("1300", "3.0d", "35", true, "0.75", "1.75");
-    }
+    void buildSession(MainWindow& win) { pilecalc::test::buildProjectSession(fixture, win); }
 
   private slots:
     void init() {
@@ -221,6 +152,89 @@ class ProjectTest : public QObject {
         QCOMPARE(w().pileCount(), 4);
         QVERIFY(w().bookLines().size() > lines.first.size());
         QTRY_COMPARE(w().windowTitle(), QString("港区.pilecalc* - 嵌岩桩承载力计算 (JTS167-4-2012)"));
+    }
+
+    // The same round trip through two processes: one builds the session (piles imported
+    // under their 桩号 included), saves it and ends; a new one opens the file.
+    void savedProjectOpensInANewProcessAsItWas() {
+        const QString folder = files.filePath("round-trip");
+        QVERIFY(QDir().mkpath(folder));
+        const auto stage = [&](const char* function) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            env.insert("PILECALC_ROUNDTRIP_DIR", folder);
+            env.insert("HOME", folder + "/home");
+            env.insert("XDG_DATA_HOME", folder + "/home/data");
+            QProcess child;
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {"ProjectRoundTripStages", function});
+            const bool done = child.waitForFinished(60000);
+            const QByteArray output = child.readAll();
+            return done && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                       ? QString()
+                       : QString::fromUtf8(output);
+        };
+        const auto state = [&](const char* name) {
+            QFile file(folder + "/" + name);
+            return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+        };
+        QString failure = stage("saveSession");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        failure = stage("openSaved");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        const QJsonObject saved = state("saved.json");
+        QJsonObject opened = state("opened.json");
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(opened.take("modified").toBool(true), false);
+        const Seen before = pilecalc::test::seenFromJson(saved);
+        const Seen after = pilecalc::test::seenFromJson(opened);
+        QCOMPARE(before.pileCount, 5);
+        QVERIFY(before.book.contains("1.基桩编号: 西-2"));
+        QCOMPARE(after.book, before.book);
+        QCOMPARE(after.table, before.table);
+        QCOMPARE(after.ranges, before.ranges);
+        QVERIFY(after == before);
+        QCOMPARE(opened["info"].toObject(), saved["info"].toObject());
+        QCOMPARE(saved["info"].toObject()["name"].toString(), QString("某港区5号泊位"));
+    }
+
+    // A save that cannot be written says why and changes nothing: the project stays with
+    // its file, which keeps its bytes, and the changes stay unsaved (and in the snapshot).
+    void failedSaveKeepsTheProjectAndItsFile_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder that does not exist") << "无此目录/港区.pilecalc";
+        QTest::newRow("a folder in the file's place") << "占位目录.pilecalc";
+    }
+    void failedSaveKeepsTheProjectAndItsFile() {
+        QFETCH(QString, target);
+        QVERIFY(QDir().mkpath(files.filePath("占位目录.pilecalc")));
+        const QString path = files.filePath("已保存.pilecalc");
+        QVERIFY(w().runCompute());
+        QVERIFY(w().saveProjectTo(path));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        saved.close();
+        QVERIFY(w().runCompute());
+        QTRY_COMPARE(w().windowTitle(), QString("已保存.pilecalc* - 嵌岩桩承载力计算 (JTS167-4-2012)"));
+
+        const QString bad = files.filePath(target);
+        QVERIFY(!w().saveProjectTo(bad));
+        const QString message = pilecalc::test::WindowFixture::takeDialog();
+        QVERIFY2(message.startsWith("无法保存工程文件“" + QDir::toNativeSeparators(bad) + "”："), qPrintable(message));
+        QVERIFY2(message.size() > QString("无法保存工程文件“" + QDir::toNativeSeparators(bad) + "”：").size(),
+                 "the reason is given");
+        QCOMPARE(w().projectPath(), QFileInfo(path).absoluteFilePath());
+        QVERIFY(w().projectModified());
+        QCOMPARE(w().windowTitle(), QString("已保存.pilecalc* - 嵌岩桩承载力计算 (JTS167-4-2012)"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), bytes);
+        QVERIFY(!QFileInfo(bad).isFile());
+        QCOMPARE(w().recentProjects().value(0), QFileInfo(path).absoluteFilePath());
+        w().autosaveNow();
+        QTRY_VERIFY(w().recoveryStore().hasSnapshot());
     }
 
     void badFilesLeaveTheWindowAsItWas_data() {
