@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
@@ -187,6 +188,32 @@ int main(int argc, char* argv[]) {
         ok &= saveChart(window, folder, QStringLiteral("qcd_chart.png"));
         window.cbt_YHsaixuanClick();
         ok &= saveChart(window, folder, QStringLiteral("qcd_chart_filtered.png"));
+    }
+    {
+        // A pile schedule imported from the project menu: the summary with the failing
+        // rows, then the table with the piles under their 桩号.
+        MainWindow window;
+        prepare(window);
+        QTemporaryDir scratch;
+        QFile csv(scratch.filePath(QStringLiteral("桩位表.csv")));
+        if (csv.open(QIODevice::WriteOnly)) {
+            csv.write(QStringLiteral("桩号,桩径,嵌岩深度,岩石强度,折减系数,γcR\r\n"
+                                     "东-1,1200,1.5d,30,0.75,1.70\r\n东-2,0,1.0d,25,0.70,1.80\r\n"
+                                     "东-3,1500,2.0d,60,,1.80\r\n东-4,1000,1.0d,abc,0.70,1.80\r\n"
+                                     ",1000,3000,40,否,\r\n")
+                          .toUtf8());
+            csv.close();
+        }
+        window.importScheduleFile(csv.fileName());
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("dlg_ImportSummary") && top->isVisible()) {
+                ok &= save(top, folder, QStringLiteral("schedule_import_summary.png"));
+                top->close();
+            }
+        }
+        window.cbt_ViewClick();
+        window.cbt_PageBookClick();
+        ok &= save(&window, folder, QStringLiteral("viewer_table_imported.png"));
     }
     return ok ? 0 : 1;
 }
