@@ -54,12 +54,5 @@ int main(int argc, char* argv[]) {
         const QString path = arguments.at(1);
         QTimer::singleShot(0, &window, [&window, path] { window.openProjectFile(path); });
     }
-    // The crash-recovery test drives the real program: it computes the start pile this
-    // many times once the window is up, then waits to be killed.
-    if (const int piles = qEnvironmentVariableIntValue("PILECALC_TEST_COMPUTE_PILES"); piles > 0) {
-        QTimer::singleShot(0, &window, [&window, piles] {
-            for (int i = 0; i < piles; ++i) window.runCompute();
-        });
-    }
     return app.exec();
 }

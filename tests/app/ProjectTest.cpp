@@ -162,13 +162,13 @@ class ProjectTest : public QObject {
         const auto stage = [&](const char* function) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
-            env.insert("PILECALC_ROUNDTRIP_DIR", folder);
+            env.insert("PILECALC_STAGE_DIR", folder);
             env.insert("HOME", folder + "/home");
             env.insert("XDG_DATA_HOME", folder + "/home/data");
             QProcess child;
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(), {"ProjectRoundTripStages", function});
+            child.start(QCoreApplication::applicationFilePath(), {"ProjectProcessStages", function});
             const bool done = child.waitForFinished(60000);
             const QByteArray output = child.readAll();
             return done && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
@@ -547,22 +547,22 @@ class ProjectTest : public QObject {
         program.waitForFinished(10000);
     }
 
-    // The real program, killed after computing piles, leaves its snapshot and its lock;
-    // while it runs no other window offers that snapshot, and the next start restores it.
+    // A window in a process of its own, killed after computing piles, leaves its snapshot
+    // and its lock; while it runs no other window offers that snapshot, and the next start
+    // restores it.
     void killedProgramLeavesASnapshotTheNextStartRestores() {
-        const QString home = files.filePath("home");
-        QVERIFY(QDir().mkpath(home));
+        const QString folder = files.filePath("killed");
+        QVERIFY(QDir().mkpath(folder + "/tmp"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", home);
-        env.insert("XDG_DATA_HOME", home + "/data");
+        env.insert("PILECALC_STAGE_DIR", folder);
+        env.insert("TMPDIR", folder + "/tmp");  // the killed window's own folders go with ours
         env.insert("LC_ALL", "C.UTF-8");
-        env.insert("PILECALC_TEST_COMPUTE_PILES", "3");
         QProcess program;
         program.setProcessEnvironment(env);
-        program.start(PILECALC_PROGRAM, QStringList());
+        program.start(QCoreApplication::applicationFilePath(), {"ProjectProcessStages", "computeThenWaitToBeKilled"});
         QVERIFY(program.waitForStarted(10000));
-        const QString recovery = home + "/data/pilecalc/recovery";
+        const QString recovery = folder + "/data/recovery";
         QString snapshot;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
@@ -575,7 +575,7 @@ class ProjectTest : public QObject {
             15000);
 
         // A window starting beside the running program leaves its work alone.
-        pilecalc::platform::setDataFolderForTesting(home + "/data/pilecalc");
+        pilecalc::platform::setDataFolderForTesting(folder + "/data");
         QVERIFY(w().recoveryStore().claimOrphans().isEmpty());
 
         ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
@@ -589,7 +589,7 @@ class ProjectTest : public QObject {
         // The next start.
         fixture.finish();
         fixture.start();
-        pilecalc::platform::setDataFolderForTesting(home + "/data/pilecalc");
+        pilecalc::platform::setDataFolderForTesting(folder + "/data");
         w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
         QTRY_COMPARE(openBoxes().size(), 1);

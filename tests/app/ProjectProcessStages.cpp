@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The two halves of the project round trip through separate processes. ProjectTest runs
-// this program twice: once to build a session and save it as a project, then again, in a
-// process of its own, to open that file; each writes what a user sees to a JSON file in
-// the folder PILECALC_ROUNDTRIP_DIR names. Without that variable both stages skip, so a
-// run of every class leaves them out.
+// Windows in processes of their own, for ProjectTest:
+//  - the two halves of the round trip: one process builds a session and saves it as a
+//    project, a new one opens that file; each writes what a user sees to a JSON file;
+//  - a session that computes piles and then waits to be killed, leaving its recovery
+//    snapshot and lock in the data folder.
+// The folder is the one PILECALC_STAGE_DIR names. Without that variable every stage
+// skips, so a run of every class leaves them out.
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
 
 #include "AppTests.h"
 #include "ProjectTestKit.h"
+#include "platform/DataFolder.h"
 
 namespace {
 
-QString stageFolder() { return qEnvironmentVariable("PILECALC_ROUNDTRIP_DIR"); }
+QString stageFolder() { return qEnvironmentVariable("PILECALC_STAGE_DIR"); }
 
 bool writeJson(const QString& path, const QJsonObject& object) {
     QFile file(path);
@@ -34,13 +37,13 @@ QJsonObject infoJson(const pilecalc::project::ProjectInfo& i) {
 
 }  // namespace
 
-class ProjectRoundTripStages : public QObject {
+class ProjectProcessStages : public QObject {
     Q_OBJECT
     PILECALC_WINDOW_FIXTURE
 
   private slots:
     void init() {
-        if (stageFolder().isEmpty()) QSKIP("a stage of ProjectTest's round trip: run by that test only");
+        if (stageFolder().isEmpty()) QSKIP("a stage of ProjectTest, run by that test in a process of its own");
         fixture.start();
         w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
@@ -67,6 +70,15 @@ class ProjectRoundTripStages : public QObject {
         QVERIFY(writeJson(stageFolder() + "/saved.json", state));
     }
 
+    // Three piles, each a change the autosave writes within 2 s; then the process waits
+    // until it is killed.
+    void computeThenWaitToBeKilled() {
+        pilecalc::platform::setDataFolderForTesting(stageFolder() + "/data");
+        for (int i = 0; i < 3; ++i) QVERIFY(w().runCompute());
+        QTest::qWait(120000);
+        QFAIL("not killed");
+    }
+
     void openSaved() {
         QVERIFY(w().openProjectFile(stageFolder() + "/港区.pilecalc"));
         QJsonObject state = pilecalc::test::toJson(pilecalc::test::seen(w()));
@@ -76,5 +88,5 @@ class ProjectRoundTripStages : public QObject {
     }
 };
 
-static pilecalc::test::RegisterTest<ProjectRoundTripStages> registerStages;
-#include "ProjectRoundTripStages.moc"
+static pilecalc::test::RegisterTest<ProjectProcessStages> registerProcessStages;
+#include "ProjectProcessStages.moc"
