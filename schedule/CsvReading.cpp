@@ -53,8 +53,9 @@ DecodedText decodeCsvBytes(const QByteArray& bytes) {
     return out;
 }
 
-InputRows parseCsv(std::u16string_view text) {
+InputRows parseCsv(std::u16string_view text, bool* tooLarge, std::size_t cellLimit) {
     InputRows rows;
+    std::size_t used = 0;  // rows and cells so far
     InputRow row;
     std::u16string field;
     bool quoted = false;     // inside a quoted field
@@ -67,6 +68,7 @@ InputRows parseCsv(std::u16string_view text) {
             cell.text = std::move(field);
         }
         row.cells.push_back(std::move(cell));
+        ++used;
         field.clear();
         wasQuoted = false;
     };
@@ -76,6 +78,12 @@ InputRows parseCsv(std::u16string_view text) {
         row.number = record++;
         rows.push_back(std::move(row));
         row = InputRow{};
+        ++used;
+    };
+    const auto full = [&] {
+        if (used <= cellLimit) return false;
+        if (tooLarge) *tooLarge = true;
+        return true;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -104,13 +112,16 @@ InputRows parseCsv(std::u16string_view text) {
                 break;
             case u',':
                 endField();
+                if (full()) return rows;
                 break;
             case u'\r':
                 if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
                 endRecord();
+                if (full()) return rows;
                 break;
             case u'\n':
                 endRecord();
+                if (full()) return rows;
                 break;
             default:
                 field.push_back(c);

@@ -29,8 +29,9 @@ DecodedText decodeCsvBytes(const QByteArray& bytes);
 // Records separated by CR LF, LF or CR, fields by commas, a field in double quotes
 // may hold commas, line breaks and doubled quotes. Every field is a text cell (an
 // empty field an empty cell); a record that holds nothing is kept as a blank row so
-// the row numbers stay those of the file.
-InputRows parseCsv(std::u16string_view text);
+// the row numbers stay those of the file. Reading stops once the rows and cells pass
+// cellLimit; tooLarge then says so.
+InputRows parseCsv(std::u16string_view text, bool* tooLarge = nullptr, std::size_t cellLimit = kMaxScheduleCells);
 
 // One record (no line end) that parseCsv reads back as these fields: a field holding a
 // comma, a quote or a line break is quoted, its quotes doubled.

@@ -5,6 +5,7 @@
 // a CSV file gives texts only, a workbook's sheet texts, numbers, booleans and the
 // cells that hold no usable value (a formula without its computed value, an error
 // such as #DIV/0!).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct InputRow {
 };
 
 using InputRows = std::vector<InputRow>;
+
+// A schedule holds at most this many cells, counting each row once, the empty cells
+// left of a value and the padding of short rows to the widest one. A real schedule has
+// thousands; a small hostile file that names a far corner cell on every row, or a CSV
+// of nothing but commas, must be refused rather than claim gigabytes of memory.
+// The readers take the limit as an argument (tests lower it); the files use this one.
+inline constexpr std::size_t kMaxScheduleCells = 3'000'000;
+inline constexpr char16_t kScheduleTooLarge[] = u"桩位表过大（超过 300 万个单元格）";
 
 // True when no cell of the row holds anything.
 bool isBlankRow(const InputRow& row);

@@ -13,6 +13,9 @@
 namespace pilecalc::schedule {
 namespace {
 
+// A CSV schedule is read whole into memory; the largest sheet Excel saves is far smaller.
+constexpr qint64 kMaxCsvBytes = 256ll * 1024 * 1024;
+
 struct RoleName {
     ColumnRole role;
     const char16_t* chinese;
@@ -86,7 +89,7 @@ ColumnRole roleOfHeader(std::u16string_view header) {
     return ColumnRole::Other;
 }
 
-Schedule readSchedule(const InputRows& rows, char16_t sep) {
+Schedule readSchedule(const InputRows& rows, char16_t sep, std::size_t cellLimit) {
     Schedule schedule;
     std::size_t first = 0;
     while (first < rows.size() && isBlankRow(rows[first])) ++first;
@@ -126,6 +129,11 @@ Schedule readSchedule(const InputRows& rows, char16_t sep) {
         while (schedule.columns.size() < rows[i].cells.size()) schedule.columns.push_back({});
     }
     const std::size_t width = schedule.columns.size();
+    // Short rows are padded to the widest: one far cell widens every row.
+    if (width != 0 && (rows.size() - first) > cellLimit / width) {
+        schedule.error = kScheduleTooLarge;
+        return schedule;
+    }
     for (std::size_t i = first + 1; i < rows.size(); ++i) {
         const InputRow& source = rows[i];
         if (isBlankRow(source)) continue;  // a blank line between groups of piles is no pile
@@ -215,6 +223,10 @@ Schedule readScheduleFile(const QString& path, char16_t sep) {
             failed.error = file.errorString().toStdU16String();
             return failed;
         }
+        if (file.size() > kMaxCsvBytes) {
+            failed.error = u"文件大于 256 MB";
+            return failed;
+        }
         const DecodedText decoded = decodeCsvBytes(file.readAll());
         if (file.error() != QFileDevice::NoError) {
             failed.error = file.errorString().toStdU16String();
@@ -224,7 +236,13 @@ Schedule readScheduleFile(const QString& path, char16_t sep) {
             failed.error = u"无法识别文件的编码（应为 UTF-8 或 GB18030/GBK）";
             return failed;
         }
-        Schedule schedule = readSchedule(parseCsv(decoded.text), sep);
+        bool tooLarge = false;
+        const InputRows rows = parseCsv(decoded.text, &tooLarge);
+        if (tooLarge) {
+            failed.error = kScheduleTooLarge;
+            return failed;
+        }
+        Schedule schedule = readSchedule(rows, sep);
         schedule.encoding = encodingName(decoded.encoding);
         return schedule;
     }

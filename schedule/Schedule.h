@@ -68,7 +68,9 @@ ColumnRole roleOfHeader(std::u16string_view header);
 
 // The rows of a sheet as a schedule; decimalSeparator is the locale's, as the window
 // passes it to the checks.
-Schedule readSchedule(const InputRows& rows, char16_t decimalSeparator);
+// A schedule whose rows, padded to the widest, would pass cellLimit is refused
+// (kScheduleTooLarge).
+Schedule readSchedule(const InputRows& rows, char16_t decimalSeparator, std::size_t cellLimit = kMaxScheduleCells);
 
 // A .xlsx (first sheet) or .csv file, by its extension.
 Schedule readScheduleFile(const QString& path, char16_t decimalSeparator);

@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
 // An XML part larger than this is refused instead of being inflated into memory.
-constexpr std::uint64_t kMaxPartBytes = 1024ull * 1024 * 1024;
+constexpr std::uint64_t kMaxPartBytes = 256ull * 1024 * 1024;
 
 const std::u16string kBroken = u"工作簿已损坏，无法读取";
 
@@ -204,12 +204,14 @@ std::vector<std::u16string> readSharedStrings(const QByteArray& bytes) {
     return strings;
 }
 
-XlsxSheet readSheetXml(const QByteArray& bytes, const std::vector<std::u16string>& sharedStrings) {
+XlsxSheet readSheetXml(const QByteArray& bytes, const std::vector<std::u16string>& sharedStrings,
+                       std::size_t cellLimit) {
     XlsxSheet sheet;
     pugi::xml_document document;
     if (!parse(document, bytes)) return brokenSheet();
     const pugi::xml_node data = childNamed(childNamed(document, "worksheet"), "sheetData");
     int nextRow = 1;
+    std::size_t used = 0;  // rows and cells so far, the empty ones left of a value included
     for (const pugi::xml_node rowNode : data.children()) {
         if (rowNode.type() != pugi::node_element || localName(rowNode) != "row") continue;
         int number = nextRow;
@@ -220,6 +222,7 @@ XlsxSheet readSheetXml(const QByteArray& bytes, const std::vector<std::u16string
         }
         // Rows come in ascending order; a file that goes back or past Excel's last row is broken.
         if (number < nextRow || number > kMaxRows) return brokenSheet();
+        if (++used > cellLimit) return XlsxSheet{{}, kScheduleTooLarge};
         InputRow& row = sheet.rows.emplace_back(InputRow{number, {}});
         nextRow = number + 1;
         for (const pugi::xml_node c : rowNode.children()) {
@@ -270,6 +273,8 @@ XlsxSheet readSheetXml(const QByteArray& bytes, const std::vector<std::u16string
                 cell.number = *number;
             }
             if (cell.kind == Kind::Text && cell.text.empty()) cell.kind = Kind::Empty;
+            used += static_cast<std::size_t>(column) + 1 - row.cells.size();
+            if (used > cellLimit) return XlsxSheet{{}, kScheduleTooLarge};
             row.cells.resize(static_cast<std::size_t>(column));
             row.cells.push_back(std::move(cell));
         }

@@ -29,6 +29,8 @@ XlsxSheet readXlsxFile(const QString& path);
 // The parts on their own (the fuzz target feeds them directly).
 std::vector<std::u16string> readSharedStrings(const QByteArray& xml);
 // rows, or an error when the XML is broken.
-XlsxSheet readSheetXml(const QByteArray& xml, const std::vector<std::u16string>& sharedStrings);
+// Refused with kScheduleTooLarge once the rows and cells pass cellLimit.
+XlsxSheet readSheetXml(const QByteArray& xml, const std::vector<std::u16string>& sharedStrings,
+                       std::size_t cellLimit = kMaxScheduleCells);
 
 }  // namespace pilecalc::schedule

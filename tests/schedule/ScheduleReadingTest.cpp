@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <array>
@@ -16,6 +17,7 @@
 #include "schedule/CsvReading.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleResults.h"
+#include "schedule/XlsxReading.h"
 #include "support/TestFiles.h"
 #include "support/Utf.h"
 #include "support/XlsxBuilder.h"
@@ -565,6 +567,49 @@ TEST(ScheduleTemplate, TemplateReadsBackAsTheStartPile) {
     ASSERT_EQ(pilecalc::cli::writeScheduleTemplate(path), u"");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     EXPECT_NE(pilecalc::cli::writeScheduleTemplate(folder.filePath("no/such/folder/t.xlsx")), u"");
+}
+
+// A small file must not claim gigabytes: one far cell per row, a CSV of nothing but
+// commas or line ends, or one very wide row that would pad every other. Each reader
+// stops at its limit (lowered here so the test allocates little) and says why.
+TEST(ScheduleLimits, HostileSheetsAreRefusedBeforeTheyFillMemory) {
+    constexpr std::size_t limit = 100'000;
+    const auto csvTooLarge = [&](const std::u16string& text) {
+        bool tooLarge = false;
+        const InputRows rows = parseCsv(text, &tooLarge, limit);
+        EXPECT_LE(rows.size(), limit + 1);
+        return tooLarge;
+    };
+    EXPECT_TRUE(csvTooLarge(std::u16string(limit + 1, u',')));
+    EXPECT_TRUE(csvTooLarge(std::u16string(limit + 1, u'\n')));
+    EXPECT_TRUE(csvTooLarge(std::u16string(limit + 1, u'\r')));
+    std::u16string ordinary = u"桩径,嵌岩深度,岩石强度\n";
+    for (int i = 0; i < 1000; ++i) ordinary += u"1000,1.0d,25\n";
+    EXPECT_FALSE(csvTooLarge(ordinary));
+
+    // Every row names cell XFD (column 16384): ten rows pass 100,000 cells.
+    QByteArray sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>d</t></is></c></row>";
+    for (int r = 2; r <= 12; ++r)
+        sheet += QByteArray("<row r=\"%1\"><c r=\"XFD%1\"><v>1</v></c></row>").replace("%1", QByteArray::number(r));
+    sheet += "</sheetData></worksheet>";
+    EXPECT_EQ(readSheetXml(sheet, {}, limit).error, kScheduleTooLarge);
+    EXPECT_EQ(readSheetXml(sheet, {}, 12 * 16384 + 12).error, u"");
+
+    // The header and 201 rows padded to one row's 1,000 columns: 202,000 cells.
+    std::u16string wide = u"d,hr,frk\n" + std::u16string(999, u',') + u"x\n";
+    for (int i = 0; i < 200; ++i) wide += u"1000,1.0d,25\n";
+    EXPECT_EQ(readSchedule(parseCsv(wide), u'.', limit).error, kScheduleTooLarge);
+    EXPECT_EQ(readSchedule(parseCsv(wide), u'.', 202'000).error, u"");
+
+    // The files use the real limit: a CSV whose one row spans Excel's 16,384 columns
+    // would pad 200 rows to 3.3 million cells.
+    QTemporaryDir folder;
+    QFile csv(folder.filePath("宽.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("d,hr,frk\n" + QByteArray(16383, ',') + "x\n");
+    for (int i = 0; i < 200; ++i) csv.write("1000,1.0d,25\n");
+    csv.close();
+    EXPECT_EQ(readScheduleFile(csv.fileName(), u'.').error, kScheduleTooLarge);
 }
 
 }  // namespace
