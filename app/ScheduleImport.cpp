@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/MessageDialog.h"
+#include "project/Project.h"
 #include "schedule/Schedule.h"
 #include "schedule/ScheduleResults.h"
 
@@ -81,6 +82,15 @@ int MainWindow::importScheduleFile(const QString& path) {
         piles.push_back({row.inputs, row.reading.pile, outcome.result, mode, time, row.name});
     }
     const int imported = static_cast<int>(piles.size());
+    // A session must stay one that saves to a project file that opens again.
+    const std::size_t total = static_cast<std::size_t>(m_state.record.pileCount()) + piles.size();
+    if (total > pilecalc::project::kMaxPiles) {
+        pilecalc::platform::showMessage(this, QStringLiteral("无法导入桩位表“%1”：导入后共 %2 根桩，%3")
+                                                  .arg(QDir::toNativeSeparators(path))
+                                                  .arg(total)
+                                                  .arg(QString::fromUtf16(pilecalc::project::kTooManyPiles)));
+        return -1;
+    }
     if (imported > 0) {
         if (m_state.record.pileCount() == 0) m_pileSeparator = sep;
         m_mainLayer->recordPiles(std::move(piles));

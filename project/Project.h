@@ -7,6 +7,7 @@
 // computes every pile again through the record step, so the book and the table come
 // back line for line, and a file cannot carry a figure the engine would not give.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,13 @@ inline constexpr int kRangesRows = 5;
 inline constexpr int kRangesColumns = 5;
 // The optimisation ranges grid, every cell as text: ranges[row][column].
 using RangesCells = std::array<std::array<std::u16string, kRangesColumns>, kRangesRows>;
+
+// A session's book and table take about 8 KB a pile, and the viewer as much again: a
+// project of a whole port's piles fits many times over, a file made to exhaust memory
+// does not. The schedule import keeps a session within it, so every session saves to
+// a file that opens again.
+inline constexpr std::size_t kMaxPiles = 50'000;
+inline constexpr char16_t kTooManyPiles[] = u"工程最多 50000 根桩";
 
 inline constexpr double kMinFontSize = 4.0;  // points: the viewer's track bar limits
 inline constexpr double kMaxFontSize = 24.0;

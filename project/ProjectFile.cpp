@@ -119,6 +119,9 @@ Project readBody(const QJsonObject& root, SnapshotExtras& extras) {
     }
 
     const QJsonArray piles = member(root, "piles", {}, QJsonValue::Array).toArray();
+    if (static_cast<std::size_t>(piles.size()) > kMaxPiles) {
+        throw Fault{QStringLiteral("文件中有 %1 根桩，%2").arg(piles.size()).arg(QString::fromUtf16(kTooManyPiles))};
+    }
     p.piles.reserve(static_cast<std::size_t>(piles.size()));
     for (qsizetype k = 0; k < piles.size(); ++k) {
         const QString where = QStringLiteral("piles[%1]").arg(k);

@@ -153,6 +153,22 @@ class ScheduleImportTest : public QObject {
         QVERIFY(w().tableLines() == table);
     }
 
+    // Every session must save to a project that opens again: an import that would take
+    // the session past a project's 50,000 piles records nothing.
+    void importPastTheProjectLimitRecordsNothing() {
+        QVERIFY(w().runCompute());
+        const pilecalc::Lines book = w().bookLines();
+        QByteArray csv = "桩径,嵌岩深度,岩石强度\n";
+        for (int i = 0; i < 50000; ++i) csv += "1000,1.0d,25\n";
+        const QString path = files.filePath("整港.csv");
+        QVERIFY(writeFile(path, csv));
+        QCOMPARE(w().importScheduleFile(path), -1);
+        QCOMPARE(pilecalc::test::WindowFixture::takeDialog(),
+                 "无法导入桩位表“" + QDir::toNativeSeparators(path) + "”：导入后共 50001 根桩，工程最多 50000 根桩");
+        QCOMPARE(w().pileCount(), 1);
+        QVERIFY(w().bookLines() == book);
+    }
+
     void templateReadsBackAsASchedule() {
         const QString path = files.filePath("模板.xlsx");
         QVERIFY(w().exportScheduleTemplate(path));

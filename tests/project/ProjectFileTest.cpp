@@ -247,6 +247,13 @@ std::vector<BadFile> badFiles() {
          "第 2 根桩的桩号无效：桩号不能含有换行"},
         {"a pile name of 33 characters", edited([](QJsonObject& r) { setPileName(r, 0, QString(33, u'桩')); }),
          "第 1 根桩的桩号无效：桩号不能超过 32 个字符"},
+        {"more piles than a project holds", edited([](QJsonObject& r) {
+             QJsonArray piles = r["piles"].toArray();
+             const QJsonValue one = piles[0];
+             while (piles.size() <= 50000) piles.append(one);
+             r["piles"] = piles;
+         }),
+         "文件中有 50001 根桩，工程最多 50000 根桩"},
         {"a time that breaks its line", edited([](QJsonObject& r) { r["reportsTime"] = "9:00\n注: 伪造"; }),
          "reportsTime"},
         {"a date that is no date", edited([](QJsonObject& r) {
