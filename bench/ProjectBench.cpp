@@ -132,6 +132,64 @@ void BM_AutosaveBlocksTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_AutosaveBlocksTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The first "结果" after opening the 10,000-pile project: the viewer fills both memos
+// from the record (600,000 lines of the book) as it comes on screen.
+void BM_FirstViewAfterOpen(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.pilecalc");
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(pilecalc::project::writeProject(bigProject()));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        MainWindow window;
+        window.show();
+        if (!window.openProjectFile(path)) state.SkipWithError("open failed");
+        state.ResumeTiming();
+        window.cbt_ViewClick();
+        state.PauseTiming();
+        window.cbt_ExitClick();
+        window.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstViewAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 10,000-row schedule imported from the project menu: read, checked, computed and
+// recorded into both texts (the viewer catches up when it is next shown).
+void BM_ImportScheduleInTheWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("桩位表.csv");
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("桩号,桩径,嵌岩深度,岩石强度,折减系数,γcR\r\n");
+        for (int i = 0; i < kPiles; ++i) {
+            const QString d = QStringLiteral("1") + QString::number(i % 10) + QStringLiteral("00");
+            const QStringList cells{QStringLiteral("东-") + QString::number(i + 1),
+                                    d,
+                                    i % 2 ? QStringLiteral("1.5d") : QStringLiteral("3000"),
+                                    i % 3 ? QStringLiteral("25") : QStringLiteral("8.5"),
+                                    i % 4 ? QStringLiteral("0.70") : QStringLiteral("否"),
+                                    QStringLiteral("1.80")};
+            f.write((cells.join(u',') + QStringLiteral("\r\n")).toUtf8());
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        MainWindow window;
+        state.ResumeTiming();
+        if (window.importScheduleFile(path) != kPiles) state.SkipWithError("import failed");
+        state.PauseTiming();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("dlg_ImportSummary")) top->close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportScheduleInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
