@@ -3,15 +3,6 @@
 
 namespace pilecalc::project {
 
-bool sameInputs(const PileInputTexts& a, const PileInputTexts& b) {
-    return a.d == b.d && a.hr == b.hr && a.frk == b.frk && a.reduction == b.reduction && a.gammaCR == b.gammaCR &&
-           a.weathered == b.weathered;
-}
-
-bool operator==(const ProjectPile& a, const ProjectPile& b) {
-    return sameInputs(a.inputs, b.inputs) && a.mode == b.mode && a.name == b.name && a.time == b.time;
-}
-
 bool operator==(const Project& a, const Project& b) {
     return a.piles == b.piles && a.reportsTime == b.reportsTime && sameInputs(a.screenInputs, b.screenInputs) &&
            a.screenMode == b.screenMode && a.ranges == b.ranges && a.listColumnsExpanded == b.listColumnsExpanded &&

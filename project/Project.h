@@ -13,18 +13,12 @@
 
 #include "engine/NumberFormat.h"
 #include "engine/PileCase.h"
+#include "reports/PileReplay.h"
 
 namespace pilecalc::project {
 
-// One recorded pile as its record step saw it.
-struct ProjectPile {
-    PileInputTexts inputs;                 // the six inputs as typed; the reduction text even when the box is clear
-    PrecisionMode mode = kStartPrecision;  // display precision at its record step
-    // The name the reports give it: "ZH" and its place (the record numbers piles 1, 2, ...
-    // in order), or the 桩号 it was imported under from a pile schedule.
-    std::u16string name;
-    std::u16string time;  // timeText of its record step, as both time lines showed it
-};
+// One recorded pile as its record step saw it (shared with the browser edition's projects).
+using ProjectPile = SavedPile;
 
 // The title block of the project, shown in the running head of printed reports.
 struct ProjectInfo {
@@ -70,8 +64,6 @@ struct Project {
     char16_t decimalSeparator = u'.';
 };
 
-bool sameInputs(const PileInputTexts& a, const PileInputTexts& b);
-bool operator==(const ProjectPile& a, const ProjectPile& b);
 bool operator==(const Project& a, const Project& b);
 
 // "ZH" followed by the pile's number, as the reports name it.

@@ -11,8 +11,6 @@
 #include <cmath>
 #include <utility>
 
-#include "reports/PileName.h"
-
 namespace pilecalc::project {
 
 namespace {
@@ -132,16 +130,8 @@ Project readBody(const QJsonObject& root, SnapshotExtras& extras) {
         saved.mode = static_cast<PrecisionMode>(wholeNumber(pile, "precision", where, 0, 4));
         saved.name = text(pile, "name", where);
         saved.time = text(pile, "time", where);
-        // The name goes into report lines as it stands: "ZH" and the pile's place, or
-        // the 桩号 of a pile schedule, one line of printable text.
-        const std::u16string_view nameFault = saved.name.empty() ? kPileNameEmpty : pileNameFault(saved.name);
-        if (!nameFault.empty()) {
-            throw Fault{QStringLiteral("第 %1 根桩的桩号无效：%2").arg(k + 1).arg(q(std::u16string(nameFault)))};
-        }
-        // A time text becomes a report line: it must not break the line.
-        for (const char16_t c : saved.time) {
-            if (c == u'\n' || c == u'\r') throw Fault{QStringLiteral("第 %1 根桩的计算时间含有换行").arg(k + 1)};
-        }
+        const std::u16string fault = savedPileFault(static_cast<std::size_t>(k) + 1, saved);
+        if (!fault.empty()) throw Fault{q(fault)};
         p.piles.push_back(std::move(saved));
     }
 

@@ -26,6 +26,7 @@
 #include "optimisation/ResultFilter.h"
 #include "optimisation/ResultList.h"
 #include "optimisation/ResultSorting.h"
+#include "reports/PileReplay.h"
 #include "reports/RunRecord.h"
 #include "reports/SummaryTable.h"
 #include "web/bindings/ResultBytes.h"
@@ -76,6 +77,36 @@ PileInputTexts inputsOf(const val& in) {
     if (texts.weathered) texts.reduction = fromUtf8(in["reduction"].as<std::string>());
     texts.gammaCR = fromUtf8(in["gammaCR"].as<std::string>());
     return texts;
+}
+
+// The six inputs exactly as typed (a project keeps the reduction text even while the
+// box is clear).
+PileInputTexts typedInputsOf(const val& in) {
+    PileInputTexts texts;
+    texts.d = fromUtf8(in["d"].as<std::string>());
+    texts.hr = fromUtf8(in["hr"].as<std::string>());
+    texts.frk = fromUtf8(in["frk"].as<std::string>());
+    texts.weathered = in["weathered"].as<bool>();
+    texts.reduction = fromUtf8(in["reduction"].as<std::string>());
+    texts.gammaCR = fromUtf8(in["gammaCR"].as<std::string>());
+    return texts;
+}
+
+val inputsObject(const PileInputTexts& texts) {
+    val out = val::object();
+    out.set("d", toUtf8(texts.d));
+    out.set("hr", toUtf8(texts.hr));
+    out.set("frk", toUtf8(texts.frk));
+    out.set("weathered", texts.weathered);
+    out.set("reduction", toUtf8(texts.reduction));
+    out.set("gammaCR", toUtf8(texts.gammaCR));
+    return out;
+}
+
+// A project pile as the page read it from a file: {name, inputs, precision, time}.
+SavedPile savedPileOf(const val& in) {
+    return SavedPile{typedInputsOf(in["inputs"]), modeOf(in["precision"].as<int>()),
+                     fromUtf8(in["name"].as<std::string>()), fromUtf8(in["time"].as<std::string>())};
 }
 
 val stringArray(const std::vector<std::u16string>& texts) {
@@ -175,6 +206,12 @@ val readPeriodNumber(const std::string& text) {
     return value ? val(*value) : val::null();
 }
 
+// Why pile `number` of a project file cannot be brought back as it stands (its name or
+// its time text); empty when it can.
+std::string savedPileFaultText(int number, const val& pile) {
+    return toUtf8(savedPileFault(static_cast<std::size_t>(number < 0 ? 0 : number), savedPileOf(pile)));
+}
+
 std::string shareCaption(bool side) { return toUtf8(side ? kSideShareCaption : kEndShareCaption); }
 std::string resultHeader(int column) { return toUtf8(resultColumnHeader(column)); }
 
@@ -204,6 +241,41 @@ class Session {
         m_run.deleteLast();
         return state();
     }
+
+    // A project's piles recorded again, each with its own mode, name and time (see
+    // replaySavedPiles). Only when every pile passes does the record become the new one;
+    // otherwise "error" names the pile and the check and the record stays as it was.
+    val openPiles(const val& piles, const std::string& reportsTime, const std::string& sep) {
+        std::vector<SavedPile> saved;
+        const auto count = piles["length"].as<std::size_t>();
+        saved.reserve(count);
+        for (std::size_t k = 0; k < count; ++k) saved.push_back(savedPileOf(piles[k]));
+        PileReplay replay = replaySavedPiles(saved, fromUtf8(reportsTime), separatorOf(sep));
+        if (!replay.record) {
+            val out = val::object();
+            out.set("ok", false);
+            out.set("error", toUtf8(replay.error));
+            return out;
+        }
+        m_run = std::move(*replay.record);
+        return state();
+    }
+
+    // The record's piles as a project keeps them, and the time of its last lines.
+    val savedPiles() const {
+        val out = val::array();
+        std::size_t k = 0;
+        for (const SavedPile& pile : savedPilesOf(m_run)) {
+            val item = val::object();
+            item.set("name", toUtf8(pile.name));
+            item.set("inputs", inputsObject(pile.inputs));
+            item.set("precision", static_cast<int>(pile.mode));
+            item.set("time", toUtf8(pile.time));
+            out.set(k++, item);
+        }
+        return out;
+    }
+    std::string reportsTime() const { return toUtf8(reportsTimeOf(m_run)); }
 
     void markSaved(int which) { m_run.markSaved(which == 1 ? ReportText::Book : ReportText::Table); }
 
@@ -406,12 +478,16 @@ EMSCRIPTEN_BINDINGS(pilecalc) {
     emscripten::function("formatFixed", &formatFixedText);
     emscripten::function("formatGeneral", &formatGeneralText);
     emscripten::function("readPeriodNumber", &readPeriodNumber);
+    emscripten::function("savedPileFault", &savedPileFaultText);
     emscripten::function("shareCaption", &shareCaption);
     emscripten::function("resultHeader", &resultHeader);
     emscripten::class_<Session>("Session")
         .constructor<>()
         .function("record", &Session::record)
         .function("deleteLast", &Session::deleteLast)
+        .function("openPiles", &Session::openPiles)
+        .function("savedPiles", &Session::savedPiles)
+        .function("reportsTime", &Session::reportsTime)
         .function("markSaved", &Session::markSaved)
         .function("state", &Session::state)
         .function("text", &Session::text)
