@@ -75,12 +75,14 @@
     if (el.value === text) return;
     el.value = text;
     reactions[el.id]();
+    projectChanged();
   }
   function putChecked(on) {
     const box = $("ckb_zhongfenghua");
     if (box.checked === on) return;
     box.checked = on;
     reactions.ckb_zhongfenghua();
+    projectChanged();
   }
 
   // ---- main layer ---------------------------------------------------------------------
@@ -159,6 +161,7 @@
     $("cbt_Save").disabled = false;
     show($("popbox_jingdu"), false);
     $("cbt_sanchu").disabled = false;
+    projectChanged();
   }
 
   function blankOutputs(coefficients, forces, designValue) {
@@ -212,6 +215,11 @@
   };
 
   // ---- results viewer ---------------------------------------------------------------
+  function applyFontSize() {
+    const size = `${$("tcb_meoFontSize").value}pt`;
+    $("meo_jisuanjieguo_Xls").style.fontSize = size;
+    $("meo_jisuanjieguo_Doc").style.fontSize = size;
+  }
   function refreshMemos() {
     $("meo_jisuanjieguo_Doc").value = session.text(1);
     $("meo_jisuanjieguo_Xls").value = session.text(2);
@@ -232,6 +240,7 @@
   function deleteLast() {
     const onlyPile = session.state().pileCount <= 1;
     session.deleteLast();
+    projectChanged();
     if (onlyPile) {
       $("meo_jisuanjieguo_Doc").value = "";
       $("meo_jisuanjieguo_Xls").value = "";
@@ -351,6 +360,7 @@
   function rangesEditingDone(column, row) {
     if (isRangeCell(column, row)) $("cbt_YHcompute").disabled = false;
     else if (isFilterCell(column, row)) $("cbt_YHsaixuan").disabled = false;
+    projectChanged();
   }
 
   // The two result lists: only the rows in view exist as elements.
@@ -671,6 +681,7 @@
     state.descriptionHidden = state.folded;
     applyColumnToggle();
     $("cbt_zhangkai").textContent = state.folded ? "展开" : "折叠";
+    projectChanged();
   }
 
   function saveOptimisationList() {
@@ -716,6 +727,321 @@
     setTimeout(() => { document.body.replaceChildren(); }, 100);
   }
 
+  // ---- projects ---------------------------------------------------------------------------
+  // A project is the session as the desktop keeps it in a .pilecalc file: the piles as
+  // typed (the core records them again on opening), the inputs on screen and their
+  // precision, the ranges grid, the column toggle, the viewer's font size and the
+  // project's information. The page opens such a file chosen by the user, downloads it on
+  // save, and keeps the session in the browser's storage so a closed tab loses nothing.
+  const ProjectFile = window.pilecalcProjectFile;
+  const BASE_TITLE = document.title;
+  const UNTITLED = "未命名工程";
+  const STORE_KEY = "pilecalc.work";
+  // The storage is written within 2 s of a change: a second lets a burst of edits settle.
+  const STORE_DELAY_MS = 1000;
+  const INFO_FIELDS = [
+    ["name", "edt_GongChengMingCheng"], ["number", "edt_GongChengBianHao"], ["designer", "edt_SheJiDanWei"],
+    ["stage", "edt_SheJiJieDuan"], ["calculatedBy", "edt_JiSuan"], ["checkedBy", "edt_JiaoHe"],
+    ["approvedBy", "edt_ShenHe"],
+  ];
+  const project = {
+    fileName: "", // the project's file: the one opened or last saved; empty for one never saved
+    saved: "", // the session as its file holds it (or as the page started, for one never saved)
+    startProject: null,
+    info: { name: "", number: "", designer: "", stage: "", calculatedBy: "", checkedBy: "", approvedBy: "", date: "" },
+    pileSep: sep, // the separator the recorded piles were typed with
+    storeTimer: 0,
+    stored: null, // what the storage holds now, as written
+    storageWorks: true,
+    lastOpen: null,
+    questionOpen: false,
+  };
+
+  function currentProject() {
+    const count = session.state().pileCount;
+    const ranges = [];
+    for (let r = 0; r < 5; ++r) {
+      const row = [];
+      for (let c = 0; c < 5; ++c) row.push(rangesCell(r, c).textContent);
+      ranges.push(row);
+    }
+    return {
+      // Piles typed under another separator keep theirs: their texts read only with it.
+      decimalSeparator: count ? project.pileSep : sep,
+      info: { ...project.info },
+      screen: { inputs: inputs(), precision: precisionMode() },
+      ranges,
+      listColumns: state.folded ? "folded" : "expanded",
+      fontSize: Number($("tcb_meoFontSize").value),
+      piles: count ? session.savedPiles() : [],
+      reportsTime: session.reportsTime(),
+    };
+  }
+  function projectModified() { return JSON.stringify(currentProject()) !== project.saved; }
+
+  function updateTitle() {
+    document.title = project.fileName
+      ? `${project.fileName}${projectModified() ? "*" : ""} - ${BASE_TITLE}` : BASE_TITLE;
+  }
+  let titlePending = false;
+  function projectChanged() {
+    if (!session) return;
+    if (!titlePending) {
+      titlePending = true;
+      setTimeout(() => { titlePending = false; updateTitle(); }, 0);
+    }
+    if (!project.storeTimer) project.storeTimer = setTimeout(storeNow, STORE_DELAY_MS);
+  }
+
+  // ---- the browser's storage ----
+  // The session goes into the storage as a project file with its file name, and the saved
+  // state it is compared with. A session as the page starts it leaves nothing there.
+  // Storage that is full, disabled or refused costs the keeping, never the page.
+  function storeNow() {
+    clearTimeout(project.storeTimer);
+    project.storeTimer = 0;
+    if (!session) return;
+    const current = currentProject();
+    const text = JSON.stringify(current);
+    const modified = text !== project.saved;
+    let work = null;
+    if (project.fileName || text !== JSON.stringify(project.startProject)) {
+      const file = new TextDecoder().decode(ProjectFile.writeProject({ ...current, recovery: { projectPath: project.fileName } }));
+      work = { file, modified, saved: modified ? project.saved : null };
+    }
+    const value = work ? JSON.stringify(work) : null;
+    if (value === project.stored) return;
+    try {
+      if (value === null) {
+        window.localStorage.removeItem(STORE_KEY);
+      } else {
+        try {
+          window.localStorage.setItem(STORE_KEY, value);
+        } catch (full) {
+          // Without the saved copy the session still comes back, marked unsaved.
+          if (!work.saved) throw full;
+          window.localStorage.setItem(STORE_KEY, JSON.stringify({ ...work, saved: null }));
+        }
+      }
+      project.stored = value;
+      project.storageWorks = true;
+    } catch (e) {
+      project.storageWorks = false;
+    }
+  }
+
+  // The session kept by a tab that was closed comes back as it was.
+  function restoreWork() {
+    let value = null;
+    try {
+      value = window.localStorage.getItem(STORE_KEY);
+    } catch (e) {
+      project.storageWorks = false;
+      return;
+    }
+    if (!value) return;
+    try {
+      const work = JSON.parse(value);
+      const read = ProjectFile.readProject(new TextEncoder().encode(work.file), core);
+      if (!read.project || applyProject(read.project)) return;
+      project.fileName = read.project.recovery ? read.project.recovery.projectPath : "";
+      const now = JSON.stringify(currentProject());
+      // "modified" with no saved copy (the storage was full): unsaved until the next save.
+      project.saved = work.modified ? (typeof work.saved === "string" ? work.saved : "") : now;
+      project.stored = value;
+      updateTitle();
+    } catch (e) {
+      // Kept work the page cannot read is left alone; the page starts afresh.
+    }
+  }
+
+  // ---- applying a project ----
+  // The main layer's inputs as a project sets them: each write that changes a value runs
+  // that input's change reaction; the precision is only selected for the next computation.
+  function setInputs(texts, mode) {
+    putInput($("cbe_dd"), texts.d);
+    putInput($("cbe_hr"), texts.hr);
+    putInput($("edt_frk"), texts.frk);
+    putChecked(texts.weathered);
+    putInput($("cbe_zhongfenghua"), texts.reduction);
+    putInput($("cbe_Gamacr"), texts.gammaCR);
+    if (precisionMode() !== mode) {
+      $("popbox_jingdu").selectedIndex = mode;
+      projectChanged();
+    }
+  }
+  // Texts written into an editable cell count as accepted edits, as typed ones do.
+  function setRangesCells(cells) {
+    for (let r = 0; r < 5; ++r) {
+      for (let c = 0; c < 5; ++c) {
+        const td = rangesCell(r, c);
+        if (td.textContent === cells[r][c]) continue;
+        td.textContent = cells[r][c];
+        if (isRangeCell(c, r) || isFilterCell(c, r)) rangesEditingDone(c, r);
+      }
+    }
+  }
+  // The record as a whole is new: the texts are filled when the viewer next shows them.
+  function showRecord() {
+    const s = session.state();
+    state.memosStale = true;
+    if (!$("JieGuo_DocLayer").hidden) refreshMemos();
+    $("cbt_sanchu").disabled = s.pileCount === 0;
+    $("cbt_Save").disabled = !(s.unsaved & state.viewerPage);
+  }
+
+  // Records the project's piles again through the core and, only when every pile passes,
+  // puts the project on the page. Returns the reason a pile fails, or "".
+  function applyProject(p) {
+    const replay = session.openPiles(p.piles, p.reportsTime, p.decimalSeparator);
+    if (!replay.ok) return replay.error;
+    setInputs(p.screen.inputs, p.screen.precision);
+    setRangesCells(p.ranges);
+    if ((p.listColumns === "expanded") === state.folded) columnToggle();
+    $("tcb_meoFontSize").value = p.fontSize;
+    applyFontSize();
+    showRecord();
+    project.info = { ...p.info };
+    project.pileSep = p.piles.length ? p.decimalSeparator : sep;
+    projectChanged();
+    return "";
+  }
+
+  // Everything is read and computed before the page changes at all.
+  async function openProjectFile(file) {
+    const refuse = (reason) => showMessage(`无法打开工程文件“${file.name}”：${reason}`);
+    if (file.size > ProjectFile.MAX_BYTES) {
+      refuse("文件大于 100 MB");
+      return false;
+    }
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (e) {
+      refuse(`无法读取文件（${e.message || e}）`);
+      return false;
+    }
+    const read = ProjectFile.readProject(bytes, core);
+    if (!read.project) {
+      refuse(read.error);
+      return false;
+    }
+    const error = applyProject(read.project);
+    if (error) {
+      refuse(error);
+      return false;
+    }
+    project.fileName = file.name;
+    project.saved = JSON.stringify(currentProject());
+    updateTitle();
+    storeNow();
+    return true;
+  }
+
+  function suggestedFileName() { return `${project.info.name || UNTITLED}.pilecalc`; }
+  // A browser saves by downloading: the file goes where the browser puts downloads.
+  function saveProjectAs(fileName) {
+    const current = currentProject();
+    download(ProjectFile.writeProject(current), fileName);
+    project.fileName = fileName;
+    project.saved = JSON.stringify(current);
+    updateTitle();
+    storeNow();
+  }
+  function saveProject() { saveProjectAs(project.fileName || suggestedFileName()); }
+
+  function newProject() {
+    applyProject({ ...project.startProject, piles: [], reportsTime: "" });
+    project.fileName = "";
+    project.saved = JSON.stringify(currentProject());
+    updateTitle();
+    storeNow();
+  }
+
+  // "保存/不保存/取消" before work is left: "保存" downloads the project first.
+  function keepOrDiscardChanges(proceed) {
+    if (project.questionOpen) return;
+    const untitled = !project.fileName;
+    if (!projectModified() || (untitled && session.state().pileCount === 0)) {
+      proceed();
+      return;
+    }
+    project.questionOpen = true;
+    $("dlg_SaveChanges_text").textContent = `工程“${untitled ? UNTITLED : project.fileName}”有未保存的修改，是否保存？`;
+    show($("dlg_SaveChanges"), true);
+    $("dlg_SaveChanges_save").focus();
+    project.answer = (answer) => {
+      project.questionOpen = false;
+      show($("dlg_SaveChanges"), false);
+      if (answer === 2) return;
+      if (answer === 0) saveProject();
+      proceed();
+    };
+  }
+
+  function openProjectInfo() {
+    for (const [key, id] of INFO_FIELDS) $(id).value = project.info[key];
+    const dated = /^[0-9]{4}-[0-9]{2}-[0-9]{2}$/.test(project.info.date);
+    $("ckb_RiQi").checked = dated;
+    const today = new Date();
+    const pad = (n) => String(n).padStart(2, "0");
+    $("dte_RiQi").value = dated ? project.info.date
+      : `${today.getFullYear()}-${pad(today.getMonth() + 1)}-${pad(today.getDate())}`;
+    $("dte_RiQi").disabled = !dated;
+    show($("ProjectInfoDialog"), true);
+    $("edt_GongChengMingCheng").focus();
+  }
+  function acceptProjectInfo() {
+    const info = {};
+    for (const [key, id] of INFO_FIELDS) info[key] = $(id).value;
+    info.date = $("ckb_RiQi").checked && /^[0-9]{4}-[0-9]{2}-[0-9]{2}$/.test($("dte_RiQi").value) ? $("dte_RiQi").value : "";
+    show($("ProjectInfoDialog"), false);
+    if (JSON.stringify(info) === JSON.stringify(project.info)) return;
+    project.info = info;
+    projectChanged();
+  }
+
+  // The dialog or menu of the projects now open, or null.
+  function popupOpen() {
+    for (const id of ["dlg_SaveChanges", "ProjectInfoDialog", "menu_GongCheng", "dlg_message"]) {
+      if (!$(id).hidden) return id;
+    }
+    return null;
+  }
+
+  function setUpProjects() {
+    const menu = $("menu_GongCheng");
+    $("cbt_GongCheng").addEventListener("click", () => show(menu, menu.hidden));
+    document.addEventListener("mousedown", (e) => {
+      if (!menu.hidden && !menu.contains(e.target) && e.target.id !== "cbt_GongCheng") show(menu, false);
+    });
+    const action = (id, run) => $(id).addEventListener("click", () => { show(menu, false); run(); });
+    action("act_NewProject", () => keepOrDiscardChanges(newProject));
+    action("act_OpenProject", () => keepOrDiscardChanges(() => {
+      $("fil_OpenProject").value = "";
+      $("fil_OpenProject").click();
+    }));
+    action("act_SaveProject", saveProject);
+    action("act_SaveProjectAs", () => saveProjectAs(suggestedFileName()));
+    action("act_ProjectInfo", openProjectInfo);
+    $("fil_OpenProject").addEventListener("change", () => {
+      const file = $("fil_OpenProject").files[0];
+      if (file) project.lastOpen = openProjectFile(file);
+    });
+    ["dlg_SaveChanges_save", "dlg_SaveChanges_discard", "dlg_SaveChanges_cancel"].forEach((id, answer) => {
+      $(id).addEventListener("click", () => { if (project.answer) project.answer(answer); });
+    });
+    $("ckb_RiQi").addEventListener("change", () => { $("dte_RiQi").disabled = !$("ckb_RiQi").checked; });
+    $("ProjectInfoDialog").addEventListener("submit", (e) => {
+      e.preventDefault();
+      acceptProjectInfo();
+    });
+    $("cbt_QuXiao").addEventListener("click", () => show($("ProjectInfoDialog"), false));
+    // Leaving the page writes at once what the timer would have written a moment later.
+    window.addEventListener("pagehide", storeNow);
+    document.addEventListener("visibilitychange", () => { if (document.hidden) storeNow(); });
+  }
+
   // ---- about box ------------------------------------------------------------------------
   const ABOUT = {
     website: "https://example.org/pilecalc",
@@ -754,7 +1080,10 @@
     // A button "is there" when its layer is shown and it is shown and enabled in it.
     const pressable = (button, layer) => !$(layer).hidden && !$(button).hidden && !$(button).disabled;
     for (const id of Object.keys(reactions)) {
-      $(id).addEventListener(id === "ckb_zhongfenghua" ? "change" : "input", reactions[id]);
+      $(id).addEventListener(id === "ckb_zhongfenghua" ? "change" : "input", () => {
+        reactions[id]();
+        projectChanged();
+      });
     }
     // Return in an input computes while "计算" is shown.
     for (const id of ["cbe_dd", "cbe_hr", "edt_frk", "ckb_zhongfenghua", "cbe_zhongfenghua", "cbe_Gamacr"]) {
@@ -768,6 +1097,7 @@
     $("cbt_compute").addEventListener("click", runCompute);
     $("cbt_JingDu").addEventListener("click", () => show($("popbox_jingdu"), $("popbox_jingdu").hidden));
     $("popbox_jingdu").addEventListener("change", () => {
+      projectChanged();
       if ($("popbox_jingdu").hidden) return; // chosen while hidden: for later runs only
       runCompute();
     });
@@ -782,9 +1112,8 @@
     $("cbt_Save").addEventListener("click", saveResultFiles);
     $("cbt_Print").addEventListener("click", printPage);
     $("tcb_meoFontSize").addEventListener("input", () => {
-      const size = `${$("tcb_meoFontSize").value}pt`;
-      $("meo_jisuanjieguo_Xls").style.fontSize = size;
-      $("meo_jisuanjieguo_Doc").style.fontSize = size;
+      applyFontSize();
+      projectChanged();
     });
     for (const id of ["popbox_bianma", "popbox_YHbianma"]) {
       $(id).addEventListener("change", () => {
@@ -806,6 +1135,9 @@
     document.addEventListener("keydown", (e) => {
       if (e.key === "Escape" && !e.defaultPrevented) {
         if (!$("dlg_message").hidden) { show($("dlg_message"), false); return; }
+        if (!$("dlg_SaveChanges").hidden) { $("dlg_SaveChanges_cancel").click(); return; }
+        if (!$("ProjectInfoDialog").hidden) { $("cbt_QuXiao").click(); return; }
+        if (!$("menu_GongCheng").hidden) { show($("menu_GongCheng"), false); return; }
         if (!$("AboutWindow").hidden) { show($("AboutWindow"), false); return; }
         if (!$("YouHuaFormLayer").hidden) {
           if (state.batchRunning) state.stopRequested = true;
@@ -816,8 +1148,18 @@
       }
       if ((e.key === "s" || e.key === "S") && (e.ctrlKey || e.metaKey) && !e.altKey) {
         e.preventDefault();
+        if (!$("MainFormLayer").hidden && popupOpen() === null) {
+          $(e.shiftKey ? "act_SaveProjectAs" : "act_SaveProject").click();
+          return;
+        }
         if (pressable("cbt_Save", "JieGuo_DocLayer")) $("cbt_Save").click();
         if (pressable("cbt_YHsave", "YouHuaFormLayer")) $("cbt_YHsave").click();
+      }
+      // Ctrl+O opens a project from the main layer (the browser keeps Ctrl+N for itself).
+      if ((e.key === "o" || e.key === "O") && (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey &&
+          !$("MainFormLayer").hidden && popupOpen() === null) {
+        e.preventDefault();
+        $("act_OpenProject").click();
       }
     });
     // Closing the tab with piles not saved: the browser asks first.
@@ -828,6 +1170,7 @@
       }
     });
     setUpAbout();
+    setUpProjects();
     window.addEventListener("resize", fit);
   }
 
@@ -851,6 +1194,9 @@
     createResultLists();
     wire();
     fit();
+    project.startProject = currentProject();
+    project.saved = JSON.stringify(project.startProject);
+    restoreWork();
     document.documentElement.dataset.ready = "1";
   }
 
@@ -878,5 +1224,10 @@
     lists: LISTS,
     get session() { return session; },
     batchDone: () => (state.lastBatch || Promise.resolve()),
+    project,
+    currentProject: () => currentProject(),
+    projectModified: () => projectModified(),
+    openDone: () => (project.lastOpen || Promise.resolve()),
+    storeNow: () => storeNow(),
   };
 })();

@@ -13,7 +13,14 @@
 //   {"op":"dblclick","name":"Grid3_Youhuasaixuan","row":0}
 //   {"op":"save","name":"cbt_Save"}                answers the written file's bytes in hex
 //   {"op":"snapshot","memos":true,"lists":true}    answers the state of every named control
-//                                                  (the two texts and the list rows when asked)
+//                                                  (the two texts and the list rows when asked;
+//                                                  "title":true adds the window title)
+//   {"op":"openProject","file":"a.pilecalc","hex":"7b0a..."}  opens these bytes as a project file
+//                                                  (a refusal's message names the file only)
+//   {"op":"saveProject","file":"a.pilecalc"}       saves the project, answers the bytes in hex
+//   {"op":"project"}                               answers the session as a project file, in hex
+//   {"op":"info","info":{"name":"…",…}}            sets the project information
+//   {"op":"font","size":15.5}                      sets the viewer's font size
 //
 // Arguments: [--comma] (a German locale: decimal comma).
 #include <QApplication>
@@ -31,8 +38,10 @@
 #include <string>
 
 #include "app/FontColour.h"
+#include "app/FontTrackBar.h"
 #include "app/MainWindow.h"
 #include "platform/DocumentsFolder.h"
+#include "project/ProjectFile.h"
 #include "support/WindowControls.h"
 
 using namespace pilecalc;
@@ -139,6 +148,7 @@ QJsonObject snapshot(const MainWindow& w, const QJsonObject& cmd) {
     s[QStringLiteral("Grid2_Youhuajieguo")] = listState(c.Grid2_Youhuajieguo, lists);
     s[QStringLiteral("Grid3_Youhuasaixuan")] = listState(c.Grid3_Youhuasaixuan, lists);
     s[QStringLiteral("Grid1_descriptionHidden")] = c.Grid1_Youhuaxuanxiang->isColumnHidden(4);
+    if (cmd[QStringLiteral("title")].toBool()) s[QStringLiteral("title")] = w.windowTitle();
     return s;
 }
 
@@ -205,7 +215,42 @@ int main(int argc, char** argv) {
             answer[QStringLiteral("file")] = files.isEmpty() ? QString() : files.front();
             answer[QStringLiteral("hex")] = files.isEmpty() ? QString() : hexOfFile(folder.filePath(files.front()));
         } else if (op == QLatin1String("snapshot")) {
+            QApplication::processEvents();  // the title follows a change on the next turn
             answer = snapshot(w, cmd);
+        } else if (op == QLatin1String("openProject")) {
+            const QString file = cmd[QStringLiteral("file")].toString();
+            const QString path = QDir(documents.path()).filePath(file);
+            QFile out(path);
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                out.write(QByteArray::fromHex(cmd[QStringLiteral("hex")].toString().toLatin1()));
+                out.close();
+            }
+            answer[QStringLiteral("opened")] = w.openProjectFile(path);
+            QApplication::processEvents();
+            QStringList dialogs = takeDialogs();
+            for (QString& text : dialogs) text.replace(QDir::toNativeSeparators(path), file);
+            if (!dialogs.isEmpty()) answer[QStringLiteral("dialogs")] = QJsonArray::fromStringList(dialogs);
+        } else if (op == QLatin1String("saveProject")) {
+            const QString file = cmd[QStringLiteral("file")].toString();
+            const QString path = QDir(documents.path()).filePath(file);
+            answer[QStringLiteral("saved")] = w.saveProjectTo(path);
+            answer[QStringLiteral("file")] = file;
+            answer[QStringLiteral("project")] = hexOfFile(path);
+        } else if (op == QLatin1String("project")) {
+            answer[QStringLiteral("project")] =
+                QString::fromLatin1(project::writeProject(w.currentProject()).toHex());
+        } else if (op == QLatin1String("info")) {
+            const QJsonObject in = cmd[QStringLiteral("info")].toObject();
+            const auto field = [&in](const char* key) {
+                return in[QLatin1String(key)].toString().toStdU16String();
+            };
+            w.setProjectInfo(project::ProjectInfo{field("name"), field("number"), field("designer"), field("stage"),
+                                                  field("calculatedBy"), field("checkedBy"), field("approvedBy"),
+                                                  field("date")});
+        } else if (op == QLatin1String("font")) {
+            if (auto* track = qobject_cast<app::FontTrackBar*>(c.tcb_meoFontSize)) {
+                track->setExactValue(cmd[QStringLiteral("size")].toDouble());
+            }
         }
         QApplication::processEvents();
         const QStringList dialogs = takeDialogs();

@@ -87,6 +87,7 @@
     s.Grid2_Youhuajieguo = listState("Grid2_Youhuajieguo", cmd.lists);
     s.Grid3_Youhuasaixuan = listState("Grid3_Youhuasaixuan", cmd.lists);
     s.Grid1_descriptionHidden = getComputedStyle($("Grid1_05_Str_YHshuoming")).display === "none";
+    if (cmd.title) s.title = document.title;
     return s;
   }
 
@@ -141,8 +142,50 @@
         $("popbox_YHbianma").value = cmd.value;
         break;
       case "snapshot":
+        await new Promise((resolve) => setTimeout(resolve, 0)); // the title follows a change on the next turn
         answer = snapshot(cmd);
         break;
+      case "openProject": {
+        // The file as the user would choose it in the file dialog.
+        const hex = cmd.hex.match(/../g) || [];
+        const file = new File([new Uint8Array(hex.map((h) => parseInt(h, 16)))], cmd.file);
+        const input = $("fil_OpenProject");
+        const transfer = new DataTransfer();
+        transfer.items.add(file);
+        input.files = transfer.files;
+        input.dispatchEvent(new Event("change"));
+        answer = { opened: await page.openDone() };
+        break;
+      }
+      case "saveProject": {
+        downloads = [];
+        page.project.fileName = cmd.file; // the name the desktop's dialog would have been given
+        $("act_SaveProject").click();
+        const blob = downloads[downloads.length - 1];
+        answer = { saved: Boolean(blob), file: page.state.lastDownloadName, project: blob ? await hexOf(blob) : "" };
+        break;
+      }
+      case "project":
+        answer = { project: await hexOf(new Blob([window.pilecalcProjectFile.writeProject(page.currentProject())])) };
+        break;
+      case "info": {
+        $("cbt_GongCheng").click();
+        $("act_ProjectInfo").click();
+        const ids = { name: "edt_GongChengMingCheng", number: "edt_GongChengBianHao", designer: "edt_SheJiDanWei",
+          stage: "edt_SheJiJieDuan", calculatedBy: "edt_JiSuan", checkedBy: "edt_JiaoHe", approvedBy: "edt_ShenHe" };
+        for (const [key, id] of Object.entries(ids)) $(id).value = cmd.info[key];
+        $("ckb_RiQi").checked = cmd.info.date !== "";
+        $("ckb_RiQi").dispatchEvent(new Event("change"));
+        if (cmd.info.date) $("dte_RiQi").value = cmd.info.date;
+        $("cbt_QueDing").click();
+        break;
+      }
+      case "font": {
+        const track = $("tcb_meoFontSize");
+        track.value = cmd.size;
+        track.dispatchEvent(new Event("input"));
+        break;
+      }
       default:
         throw new Error(`unknown command ${cmd.op}`);
     }

@@ -6,9 +6,10 @@ Usage: assemble.py PAGE_DIR CORE_JS ICON_SVG OUT_HTML
 
 The page's index.html names its parts with markers that are replaced by the
 parts themselves: /*@STYLE@*/ by style.css, /*@CORE@*/ by the core (the
-Emscripten module with its WebAssembly inside), /*@PAGE@*/ by page.js,
-@ICON@ by the icon and @QRCODE@ by the about box's QR code of the website,
-both as data addresses. Nothing the page needs refers to another file or host.
+Emscripten module with its WebAssembly inside), /*@PROJECTFILE@*/ by
+projectfile.js, /*@PAGE@*/ by page.js, @ICON@ by the icon and @QRCODE@ by
+the about box's QR code of the website, both as data addresses. Nothing
+the page needs refers to another file or host.
 
 Beside the page go the two files that make it an installable app when it is
 served over http: its manifest (pilecalc.webmanifest) and its service worker
@@ -103,7 +104,8 @@ def main():
 
     html = read("index.html")
     # A closing script tag inside an inlined script would end it early.
-    for name, text in (("/*@CORE@*/", core), ("/*@PAGE@*/", read("page.js"))):
+    for name, text in (("/*@CORE@*/", core), ("/*@PROJECTFILE@*/", read("projectfile.js")),
+                       ("/*@PAGE@*/", read("page.js"))):
         html = html.replace(name, text.replace("</script", "<\\/script"))
     html = html.replace("/*@STYLE@*/", read("style.css"))
     html = html.replace("@ICON@", icon).replace("@QRCODE@", qr_url)
