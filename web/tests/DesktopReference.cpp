@@ -16,7 +16,8 @@
 //                                                  (the two texts and the list rows when asked;
 //                                                  "title":true adds the window title)
 //   {"op":"openProject","file":"a.pilecalc","hex":"7b0a..."}  opens these bytes as a project file
-//                                                  (a refusal's message names the file only)
+//                                                  (a refusal's message names the file only;
+//                                                  "padTo":N adds blanks up to N bytes)
 //   {"op":"saveProject","file":"a.pilecalc"}       saves the project, answers the bytes in hex
 //   {"op":"project"}                               answers the session as a project file, in hex
 //   {"op":"info","info":{"name":"…",…}}            sets the project information
@@ -222,7 +223,11 @@ int main(int argc, char** argv) {
             const QString path = QDir(documents.path()).filePath(file);
             QFile out(path);
             if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                out.write(QByteArray::fromHex(cmd[QStringLiteral("hex")].toString().toLatin1()));
+                const QByteArray bytes = QByteArray::fromHex(cmd[QStringLiteral("hex")].toString().toLatin1());
+                out.write(bytes);
+                // "padTo": blanks after the bytes up to that size (a file over the limit).
+                const auto padTo = static_cast<qint64>(cmd[QStringLiteral("padTo")].toDouble());
+                if (padTo > bytes.size()) out.write(QByteArray(padTo - bytes.size(), ' '));
                 out.close();
             }
             answer[QStringLiteral("opened")] = w.openProjectFile(path);
@@ -237,13 +242,10 @@ int main(int argc, char** argv) {
             answer[QStringLiteral("file")] = file;
             answer[QStringLiteral("project")] = hexOfFile(path);
         } else if (op == QLatin1String("project")) {
-            answer[QStringLiteral("project")] =
-                QString::fromLatin1(project::writeProject(w.currentProject()).toHex());
+            answer[QStringLiteral("project")] = QString::fromLatin1(project::writeProject(w.currentProject()).toHex());
         } else if (op == QLatin1String("info")) {
             const QJsonObject in = cmd[QStringLiteral("info")].toObject();
-            const auto field = [&in](const char* key) {
-                return in[QLatin1String(key)].toString().toStdU16String();
-            };
+            const auto field = [&in](const char* key) { return in[QLatin1String(key)].toString().toStdU16String(); };
             w.setProjectInfo(project::ProjectInfo{field("name"), field("number"), field("designer"), field("stage"),
                                                   field("calculatedBy"), field("checkedBy"), field("approvedBy"),
                                                   field("date")});

@@ -148,7 +148,9 @@
       case "openProject": {
         // The file as the user would choose it in the file dialog.
         const hex = cmd.hex.match(/../g) || [];
-        const file = new File([new Uint8Array(hex.map((h) => parseInt(h, 16)))], cmd.file);
+        const bytes = new Uint8Array(hex.map((h) => parseInt(h, 16)));
+        const pad = new Uint8Array(Math.max(0, (cmd.padTo || 0) - bytes.length)).fill(0x20);
+        const file = new File([bytes, pad], cmd.file);
         const input = $("fil_OpenProject");
         const transfer = new DataTransfer();
         transfer.items.add(file);

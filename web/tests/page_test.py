@@ -21,6 +21,8 @@ import tempfile
 import time
 import unittest
 
+import jsonschema
+
 from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
@@ -31,6 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD_WEB = None
 REFERENCE = None
 TIME_LINE = "计算时间："
+STORE_KEY = "pilecalc.work"
 FIGURES = {}
 
 
@@ -41,6 +44,8 @@ def normalise(value):
         for key, item in value.items():
             if key == "hex":
                 out[key] = normalise_bytes(bytes.fromhex(item)).hex()
+            elif key == "project" and item:
+                out[key] = normalise_project(item)
             else:
                 out[key] = normalise(item)
         return out
@@ -51,6 +56,14 @@ def normalise(value):
     return value
 
 
+def normalise_project(hex_text):
+    """A project file's record step times, which are the time of day when the two runs
+    recorded the piles themselves; every other byte counts."""
+    data = bytes.fromhex(hex_text)
+    data = re.sub(rb'("(time|reportsTime)": ")[^"]+"', rb'\1T"', data)
+    return data.hex()
+
+
 def normalise_bytes(data):
     for encoding in ("utf-8", "gbk"):
         mark = TIME_LINE.encode(encoding)
@@ -59,7 +72,9 @@ def normalise_bytes(data):
 
 
 def desktop(commands, comma=False, gbk=False):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LANG="zh_CN.GBK" if gbk else "C.UTF-8")
+    # The window's recovery snapshots and recent files go to a folder of the run's own.
+    data = tempfile.mkdtemp(prefix="pilecalc-data-")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LANG="zh_CN.GBK" if gbk else "C.UTF-8", XDG_DATA_HOME=data)
     env.pop("LC_ALL", None)
     env.pop("LC_CTYPE", None)
     args = [REFERENCE] + (["--comma"] if comma else [])
@@ -68,6 +83,54 @@ def desktop(commands, comma=False, gbk=False):
     answers = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
     assert len(answers) == len(commands), (len(answers), len(commands))
     return answers
+
+
+DELETE = object()
+SCHEMA = None
+SAMPLE_INFO = {"name": "某港区5号泊位", "number": "GC-017", "designer": "某设计院", "stage": "施工图",
+               "calculatedBy": "张三", "checkedBy": "李四", "approvedBy": "王五", "date": "2025-03-14"}
+
+
+def sample_inputs(d, hr, frk, weathered=True, reduction="0.70", gamma="1.80"):
+    return {"d": d, "hr": hr, "frk": frk, "weathered": weathered, "reduction": reduction, "gammaCR": gamma}
+
+
+def sample_project():
+    """A project as an engineer leaves it: numbered and named piles in all five modes
+    (one named like a number it does not have), the last pile deleted, ranges edited."""
+    piles = [("ZH1", sample_inputs("1000", "1.0d", "25"), 2, "2025/3/14 9:26:53"),
+             ("承台2#-A", sample_inputs("1200", "1.5d", "30.5", False, "0.75"), 0, "2025/3/14 9:27:10"),
+             ("ZH3", sample_inputs("1500", "2000", "8", gamma="1.75"), 1, "2025/3/14 9:28:02"),
+             ("ZH7", sample_inputs("1800", "2.5d", "60", True, "0.80", "1.70"), 3, "2025/3/14 9:30:41"),
+             ("ZH5", sample_inputs("2000", "3.0d", "45"), 4, "2025/3/14 9:31:15")]
+    ranges = [["桩身直径 d(mm)", "1000", "2200", "400", "桩径取值范围"],
+              ["嵌岩深度 hr(mm)", "1.0d", "3.0d", "0.5d", "也可直接输入数值(不可混用)"],
+              ["岩石强度 frk(MPa)", "30.00", "50.00", "10.00", "岩石单轴抗压强度标准值应大于0"],
+              ["", "", "", "", ""],
+              ["筛选 Qcd(kN)", "12000", "15000", "", "输入0不起控制作用"]]
+    return {"format": "pilecalc-project", "version": 1, "decimalSeparator": ".", "info": dict(SAMPLE_INFO),
+            "screen": {"inputs": sample_inputs("1600", "2.0d", "35", False, "0.75", "1.75"), "precision": 1},
+            "ranges": ranges, "listColumns": "expanded", "fontSize": 15.5,
+            "piles": [{"name": n, "inputs": i, "precision": m, "time": t} for n, i, m, t in piles],
+            "reportsTime": "2025/3/14 9:33:08"}
+
+
+def kept(answers):
+    """What a project keeps of a snapshot and the project answer: not the outputs on screen
+    nor the status line, which a reopened session shows afresh."""
+    snapshot, project = answers[1], answers[2]
+    keys = ("cbe_dd", "cbe_hr", "edt_frk", "ckb_zhongfenghua", "cbe_zhongfenghua", "cbe_Gamacr", "popbox_jingdu",
+            "cbt_sanchu", "cbt_Save", "meo_jisuanjieguo_Doc", "meo_jisuanjieguo_Xls", "Grid1_descriptionHidden",
+            "cbt_zhangkai", "title")
+    out = {key: snapshot.get(key) for key in keys}
+    out["columns"] = snapshot["Grid2_Youhuajieguo"]["hiddenColumns"]
+    out["project"] = project["project"]
+    return out
+
+
+def project_hex(data):
+    return json.dumps(data, ensure_ascii=False, indent=2).encode("utf-8").hex()
+
 
 
 class Browser:
@@ -86,9 +149,30 @@ class Browser:
         with open(os.path.join(HERE, "driver.js"), encoding="utf-8") as f:
             self.driver_js = f.read()
 
-    def open(self, query=""):
+    def open(self, query="", fresh=True, before_scripts=()):
+        """Opens the page; fresh: without the work a previous page kept in the browser's
+        storage. before_scripts run in the page before its own (stubs)."""
+        scripts = list(before_scripts)
+        if fresh:
+            scripts.insert(0, "try { localStorage.removeItem('%s'); } catch (e) {}" % STORE_KEY)
+        added = [self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": s})["identifier"]
+                 for s in scripts]
+        try:
+            start = time.monotonic()
+            self.driver.get(self.url + query)
+            self.wait_ready(start)
+        finally:
+            for identifier in added:
+                self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+
+    def reload(self):
+        """The tab closed and opened again: the page starts anew from the same file."""
         start = time.monotonic()
-        self.driver.get(self.url + query)
+        self.driver.get("about:blank")
+        self.driver.get(self.url)
+        self.wait_ready(start)
+
+    def wait_ready(self, start):
         while not self.driver.execute_script("return document.documentElement.dataset.ready === '1'"):
             if time.monotonic() - start > 30:
                 raise AssertionError("the page did not start")
@@ -420,6 +504,266 @@ class PageTest(unittest.TestCase):
         self.assertFalse(bytes.fromhex(got[-1]["hex"]).startswith(b"\xef\xbb\xbf"))
         self.assertIn("嵌岩桩计算书".encode("gbk"), bytes.fromhex(got[-3]["hex"]))
 
+    # ---- projects ---------------------------------------------------------------------------
+    def test_desktop_project_opens_in_page_with_the_same_lines_and_state(self):
+        # A project the desktop wrote: named and numbered piles in every mode, a pile deleted
+        # last (the time lines keep its time), edited ranges, the information, a font size.
+        data = sample_project()
+        saved = desktop([{"op": "openProject", "file": "样例.pilecalc", "hex": project_hex(data)},
+                         {"op": "saveProject", "file": "样例.pilecalc"}])
+        self.assertTrue(saved[0]["opened"], saved[0])
+        written = saved[1]["project"]
+        commands = [{"op": "openProject", "file": "港区工程.pilecalc", "hex": written},
+                    {"op": "snapshot", "memos": True, "title": True}, {"op": "project"},
+                    {"op": "click", "name": "cbt_View"}, {"op": "snapshot", "memos": True},
+                    {"op": "click", "name": "cbt_PageBook"}, {"op": "snapshot", "memos": True},
+                    {"op": "click", "name": "cbt_sanchu"}, {"op": "snapshot", "memos": True, "title": True},
+                    {"op": "project"}, {"op": "saveProject", "file": "港区工程.pilecalc"}]
+        got = self.compare(commands)
+        self.assertTrue(got[0]["opened"])
+        # The page writes the file the desktop wrote, byte for byte.
+        self.assertEqual(got[2]["project"], written)
+        self.assertEqual(got[-1]["project"], got[-2]["project"])
+        book = got[4]["meo_jisuanjieguo_Doc"]["text"]
+        table = got[6]["meo_jisuanjieguo_Xls"]["text"]
+        for name in ("承台2#-A", "ZH7", "ZH3"):
+            self.assertIn(name, table)
+        self.assertIn("1.基桩编号: 承台2#-A", book)
+        self.assertTrue(book.endswith(TIME_LINE + data["reportsTime"]), book[-60:])
+        self.assertEqual(got[1]["title"], "港区工程.pilecalc - 嵌岩桩承载力计算 (JTS167-4-2012)")
+        self.assertEqual(got[8]["title"], "港区工程.pilecalc* - 嵌岩桩承载力计算 (JTS167-4-2012)")
+        reread = json.loads(bytes.fromhex(got[2]["project"]))
+        self.assertEqual(reread["piles"], data["piles"])
+        for key in ("screen", "ranges", "info", "fontSize", "listColumns", "reportsTime"):
+            self.assertEqual(reread[key], data[key], key)
+        b = self.browser
+        self.assertAlmostEqual(float(b.el("meo_jisuanjieguo_Doc").value_of_css_property("font-size")[:-2]),
+                               data["fontSize"] * 96 / 72, places=3)
+
+    def test_page_project_is_read_by_the_desktop_with_the_same_lines(self):
+        rng = random.Random(23)
+        commands = pile_commands(rng, 40) + [
+            {"op": "click", "name": "cbt_View"}, {"op": "click", "name": "cbt_sanchu"},
+            {"op": "click", "name": "cbt_sanchu"}, {"op": "click", "name": "cbt_Exit"},
+            {"op": "set", "name": "cbe_dd", "text": "1350"}, {"op": "mode", "index": 3},
+            {"op": "click", "name": "cbt_YouHua"}, {"op": "cell", "row": 0, "column": 2, "text": "2400"},
+            {"op": "cell", "row": 4, "column": 1, "text": "9000"}, {"op": "click", "name": "cbt_zhangkai"},
+            {"op": "click", "name": "cbt_YHfanhui"}, {"op": "font", "size": 17.25},
+            {"op": "info", "info": dict(SAMPLE_INFO, name="页面工程", date="")}]
+        b = self.browser
+        b.open()
+        # Every record step a second apart, so the deleted pile's time is its own.
+        b.driver.execute_script("let n = 0; window.pilecalcClock = () => `2026/1/1 ${8 + Math.floor(n / 3600)}:"
+                                "${Math.floor(n / 60) % 60}:${String(n++ % 60).padStart(2, '0')}`;")
+        got = b.run(commands + [{"op": "saveProject", "file": "页面工程.pilecalc"},
+                                {"op": "click", "name": "cbt_View"}, {"op": "snapshot", "memos": True}])
+        saved = got[-3]
+        self.assertEqual(saved["file"], "页面工程.pilecalc")
+        data = json.loads(bytes.fromhex(saved["project"]))
+        jsonschema.validate(data, SCHEMA)
+        self.assertGreater(len(data["piles"]), 10)
+        self.assertNotEqual(data["reportsTime"], data["piles"][-1]["time"])  # the deleted pile's time
+        want = desktop([{"op": "openProject", "file": "页面工程.pilecalc", "hex": saved["project"]},
+                        {"op": "click", "name": "cbt_View"}, {"op": "snapshot", "memos": True}, {"op": "project"}])
+        self.assertTrue(want[0]["opened"], want[0])
+        self.assertEqual(want[3]["project"], saved["project"])  # the desktop writes it back unchanged
+        for memo in ("meo_jisuanjieguo_Doc", "meo_jisuanjieguo_Xls"):
+            self.assertEqual(want[2][memo]["text"], got[-1][memo]["text"])
+        self.assertEqual(data["ranges"][0][2], "2400")
+        self.assertEqual((data["listColumns"], data["fontSize"], data["info"]["name"]), ("expanded", 17.25, "页面工程"))
+        self.assertEqual((data["screen"]["inputs"]["d"], data["screen"]["precision"]), ("1350", 3))
+
+    def test_bad_project_files_are_refused_and_change_nothing(self):
+        good = sample_project()
+        text = json.dumps(good, ensure_ascii=False, indent=4).encode("utf-8")
+
+        def edited(change):
+            data = json.loads(text)
+            change(data)
+            return json.dumps(data, ensure_ascii=False).encode("utf-8")
+
+        def set_path(data, path, value):
+            *head, last = path
+            for key in head:
+                data = data[key]
+            if value is DELETE:
+                del data[last]
+            else:
+                data[last] = value
+
+        def change(path, value):
+            return edited(lambda d: set_path(d, path, value))
+
+        rows = [
+            ("truncated", text[:len(text) // 2], "文件不完整或已损坏（第 "),
+            ("cut after a number", b'{"version": 1', "文件不完整或已损坏（第 14 个字节处：invalid termination by number）"),
+            ("two commas", b'{"format": "pilecalc-project",, "version": 1}',
+             "文件不完整或已损坏（第 32 个字节处：unterminated object）"),
+            ("no colon", b'{"format" "x"}', "文件不完整或已损坏（第 12 个字节处：missing name separator）"),
+            ("array without comma", b'[1 2]', "文件不完整或已损坏（第 5 个字节处：missing value separator）"),
+            ("bad word", b'{"a": nul, "b": 1}', "文件不完整或已损坏（第 11 个字节处：illegal value）"),
+            ("bad escape", b'{"a": "\\u12G4"}', "文件不完整或已损坏（第 12 个字节处：invalid escape sequence）"),
+            ("bad UTF-8", b'{"a": "\xe6\xa1"}', "文件不完整或已损坏（第 8 个字节处：invalid UTF8 string）"),
+            ("unterminated string", b'{"a": "abc', "文件不完整或已损坏（第 12 个字节处：unterminated string）"),
+            ("comma then brace", b'{"a": 1, }', "文件不完整或已损坏（第 11 个字节处：object is missing after a comma）"),
+            ("garbage at the end", text + b"x", "文件不完整或已损坏（第 %d 个字节处：garbage at the end of the document）"
+             % (len(text) + 1)),
+            ("bare number", b"12", "文件不完整或已损坏（第 2 个字节处：illegal value）"),
+            ("empty", b"", "文件不完整或已损坏（第 1 个字节处：illegal value）"),
+            ("an array", b"[1, 2]", "不是嵌岩桩工程文件"),
+            ("another format", change(["format"], "pilecalc-schedule"), "不是嵌岩桩工程文件"),
+            ("newer version", change(["version"], 2),
+             "文件由较新版本的程序保存（格式版本 2），本程序只能打开版本 1 的工程文件"),
+            ("version in text", change(["version"], "1"), "工程文件的版本号无效"),
+            ("version 1.5", change(["version"], 1.5), "工程文件的版本号无效"),
+            ("version 0", change(["version"], 0), "工程文件的版本号无效"),
+            ("separator", change(["decimalSeparator"], ";"), "小数点“;”不是“.”或“,”"),
+            ("info missing", change(["info"], DELETE), "缺少“info”项或其类型不符"),
+            ("info field", change(["info", "checkedBy"], 3), "缺少“info.checkedBy”项或其类型不符"),
+            ("bad date", change(["info", "date"], "2025-02-30"), "日期“2025-02-30”不是 yyyy-MM-dd 形式的日期"),
+            ("screen input", change(["screen", "inputs", "weathered"], "true"),
+             "缺少“screen.inputs.weathered”项或其类型不符"),
+            ("screen precision", change(["screen", "precision"], 7), "“screen.precision”项的值 7 不在 0 到 4 之间"),
+            ("ranges rows", change(["ranges"], good["ranges"][:4]), "“ranges”项不是 5 行"),
+            ("ranges cells", change(["ranges", 2], ["a", "b"]), "“ranges”第 3 行不是 5 个单元格"),
+            ("ranges number", change(["ranges", 1, 3], 500), "“ranges”第 2 行第 4 格不是文字"),
+            ("list columns", change(["listColumns"], "wide"), "“listColumns”项的值“wide”无效"),
+            ("font size", change(["fontSize"], 30.5), "字体大小 30.5 不在 4 到 24 之间"),
+            ("font size text", change(["fontSize"], "12"), "缺少“fontSize”项或其类型不符"),
+            ("pile not an object", change(["piles", 1], []), "缺少“piles[1]”项或其类型不符"),
+            ("pile input missing", change(["piles", 2, "inputs", "d"], DELETE), "缺少“piles[2].inputs.d”项或其类型不符"),
+            ("pile precision", change(["piles", 0, "precision"], 2.5), "“piles[0].precision”项的值 2.5 不在 0 到 4 之间"),
+            ("pile name empty", change(["piles", 1, "name"], ""), "第 2 根桩的桩号无效：桩号不能为空"),
+            ("pile name line", change(["piles", 1, "name"], "A\nB"), "第 2 根桩的桩号无效：桩号不能含有换行、制表符或控制字符"),
+            ("pile name long", change(["piles", 1, "name"], "桩" * 33), "第 2 根桩的桩号无效：桩号不能超过 32 个字符"),
+            ("pile time line", change(["piles", 3, "time"], "2025/3/14\n9:00"), "第 4 根桩的计算时间含有换行"),
+            ("reports time line", change(["reportsTime"], "a\rb"), "“reportsTime”含有换行"),
+            ("pile failing", change(["piles", 2, "inputs", "d"], "abc"), "第 3 根桩（ZH3）：桩身直径数据有错"),
+            ("named pile failing", change(["piles", 1, "inputs", "frk"], "0"), "第 2 根桩（承台2#-A）：岩石单轴抗压强度有错"),
+            ("depth failing", change(["piles", 4, "inputs", "hr"], "1,5d"), "第 5 根桩（ZH5）：嵌岩深度数据有错"),
+            ("over 100 MB", text, "文件大于 100 MB"),
+        ]
+        setup = [{"op": "set", "name": "cbe_dd", "text": "1200"}, {"op": "click", "name": "cbt_compute"},
+                 {"op": "set", "name": "cbe_hr", "text": "2.5d"}, {"op": "click", "name": "cbt_compute"},
+                 {"op": "click", "name": "cbt_YouHua"}, {"op": "cell", "row": 1, "column": 2, "text": "2.5d"},
+                 {"op": "click", "name": "cbt_YHfanhui"}, {"op": "info", "info": SAMPLE_INFO},
+                 {"op": "click", "name": "cbt_View"}, {"op": "click", "name": "cbt_Exit"}]
+        before = [{"op": "snapshot", "memos": True, "title": True}, {"op": "project"}]
+        commands = setup + before
+        for label, data, _ in rows:
+            open_cmd = {"op": "openProject", "file": "坏文件.pilecalc", "hex": data.hex()}
+            if label == "over 100 MB":
+                open_cmd["padTo"] = 100 * 1024 * 1024 + 1
+            commands += [open_cmd] + before
+        got = self.compare(commands)
+        reference = got[len(setup):len(setup) + 2]
+        for k, (label, _, reason) in enumerate(rows):
+            at = len(setup) + 2 + 3 * k
+            with self.subTest(row=label):
+                self.assertFalse(got[at]["opened"])
+                message = got[at]["dialogs"][0]
+                self.assertTrue(message.startswith("无法打开工程文件“坏文件.pilecalc”：" + reason), message)
+                self.assertEqual(got[at + 1:at + 3], reference)  # the page exactly as it was
+
+    def test_odd_but_sound_files_open_alike(self):
+        # What the desktop's reader accepts, the page accepts: a byte-order mark, a raw tab
+        # in a text, escaped characters, keys it does not know, a repeated key.
+        good = sample_project()
+        text = json.dumps(good, ensure_ascii=False, indent=1).encode("utf-8")
+        tabbed = text.replace(b'"number": "GC-017"', b'"number": "GC\t017"')
+        escaped = text.replace(b'"stage": "\xe6\x96\xbd\xe5\xb7\xa5\xe5\x9b\xbe"', b'"stage": "\\u65bd\\u5de5\\q\\/"')
+        extra = text.replace(b'"fontSize"', b'"later": {"x": [1, 2.5e3, null]}, "fontSize": 9, "fontSize"')
+        rows = [b"\xef\xbb\xbf" + text, tabbed, escaped, extra]
+        commands = []
+        for data in rows:
+            commands += [{"op": "openProject", "file": "样例.pilecalc", "hex": data.hex()},
+                         {"op": "snapshot", "memos": True}, {"op": "project"}]
+        got = self.compare(commands)
+        for k in range(len(rows)):
+            self.assertTrue(got[3 * k]["opened"], got[3 * k])
+        self.assertIn("GC\t017", json.loads(bytes.fromhex(got[5]["project"]))["info"]["number"])
+        self.assertEqual(json.loads(bytes.fromhex(got[8]["project"]))["info"]["stage"], "施工q/")
+
+    def test_work_survives_a_reload(self):
+        b = self.browser
+        b.open()
+        b.run([{"op": "set", "name": "cbe_dd", "text": "1200"}, {"op": "click", "name": "cbt_compute"},
+               {"op": "set", "name": "cbe_hr", "text": "2.0d"}, {"op": "mode", "index": 0},
+               {"op": "click", "name": "cbt_compute"}, {"op": "set", "name": "edt_frk", "text": "33"},
+               {"op": "click", "name": "cbt_compute"},
+               {"op": "click", "name": "cbt_View"}, {"op": "click", "name": "cbt_sanchu"},
+               {"op": "font", "size": 14.5}, {"op": "click", "name": "cbt_Exit"},
+               {"op": "click", "name": "cbt_YouHua"}, {"op": "cell", "row": 2, "column": 3, "text": "5.00"},
+               {"op": "click", "name": "cbt_YHfanhui"}, {"op": "info", "info": SAMPLE_INFO},
+               {"op": "set", "name": "cbe_Gamacr", "text": "1.75"}])
+        # Within 2 s of the last change the work is in the browser's storage.
+        time.sleep(2)
+        stored = b.driver.execute_script("return localStorage.getItem(arguments[0])", STORE_KEY)
+        self.assertIsNotNone(stored)
+        look = [{"op": "click", "name": "cbt_View"}, {"op": "snapshot", "memos": True, "title": True},
+                {"op": "project"}, {"op": "click", "name": "cbt_Exit"}]
+        was = b.run(look)
+        b.reload()
+        now = b.run(look)
+        self.assertEqual(kept(now), kept(was))
+        data = json.loads(bytes.fromhex(now[2]["project"]))
+        self.assertEqual((len(data["piles"]), data["ranges"][2][3], data["fontSize"]), (2, "5.00", 14.5))
+        self.assertEqual(data["screen"]["inputs"]["gammaCR"], "1.75")
+        # A saved project comes back under its name, and with its unsaved changes marked.
+        b.run([{"op": "saveProject", "file": "丙.pilecalc"}, {"op": "set", "name": "cbe_dd", "text": "1400"}])
+        b.driver.execute_script("pilecalcPage.storeNow()")
+        was = b.run(look)
+        self.assertEqual(was[1]["title"], "丙.pilecalc* - 嵌岩桩承载力计算 (JTS167-4-2012)")
+        b.reload()
+        now = b.run(look + [{"op": "set", "name": "cbe_dd", "text": "1200"}, {"op": "snapshot", "title": True}])
+        self.assertEqual(kept(now), kept(was))
+        self.assertEqual(now[5]["title"], "丙.pilecalc - 嵌岩桩承载力计算 (JTS167-4-2012)")  # back as saved
+        # "新建工程" asks first; "不保存" starts afresh and leaves nothing stored.
+        b.run([{"op": "set", "name": "cbe_dd", "text": "1500"}])
+        b.el("cbt_GongCheng").click()
+        b.el("act_NewProject").click()
+        self.assertEqual(b.el("dlg_SaveChanges_text").text, "工程“丙.pilecalc”有未保存的修改，是否保存？")
+        b.el("dlg_SaveChanges_cancel").click()
+        self.assertEqual(b.driver.execute_script("return pilecalcPage.session.state().pileCount"), 2)
+        b.el("cbt_GongCheng").click()
+        b.el("act_NewProject").click()
+        b.el("dlg_SaveChanges_discard").click()
+        fresh = b.run(look)
+        self.assertEqual(fresh[1]["title"], "嵌岩桩承载力计算 (JTS167-4-2012)")
+        self.assertEqual(json.loads(bytes.fromhex(fresh[2]["project"]))["piles"], [])
+        self.assertIsNone(b.driver.execute_script("return localStorage.getItem(arguments[0])", STORE_KEY))
+
+    def test_full_or_disabled_storage_leaves_the_page_working(self):
+        stubs = {
+            "full": "Storage.prototype.setItem = function () {"
+                    " throw new DOMException('full', 'QuotaExceededError'); };",
+            "disabled": "Object.defineProperty(window, 'localStorage', { get() {"
+                        " throw new DOMException('denied', 'SecurityError'); } });",
+        }
+        catch_errors = "window.pageErrors = []; addEventListener('error', (e) => pageErrors.push(String(e.message)));"
+        commands = [{"op": "set", "name": "cbe_dd", "text": "1200"}, {"op": "click", "name": "cbt_compute"},
+                    {"op": "set", "name": "cbe_dd", "text": "1300"}, {"op": "click", "name": "cbt_compute"},
+                    {"op": "click", "name": "cbt_View"}, {"op": "click", "name": "cbt_sanchu"},
+                    {"op": "click", "name": "cbt_Exit"}, {"op": "click", "name": "cbt_YouHua"},
+                    {"op": "cell", "row": 0, "column": 1, "text": "900"}, {"op": "click", "name": "cbt_YHfanhui"},
+                    {"op": "set", "name": "cbe_dd", "text": "1000"}, {"op": "click", "name": "cbt_compute"},
+                    {"op": "click", "name": "cbt_View"}, {"op": "snapshot", "memos": True}]
+        want = desktop(commands)
+        for label, stub in stubs.items():
+            with self.subTest(storage=label):
+                b = self.browser
+                b.open(before_scripts=[catch_errors, stub])
+                got = b.run(commands)
+                time.sleep(1.2)
+                b.driver.execute_script("pilecalcPage.storeNow()")
+                self.assertEqual(normalise(got[-1]), normalise(want[-1]))
+                self.assertFalse(b.driver.execute_script("return pilecalcPage.project.storageWorks"))
+                self.assertEqual(b.driver.execute_script("return window.pageErrors"), [])
+                self.assertTrue(b.el("dlg_message").get_attribute("hidden"))
+                # Saving a project still works: it is a download.
+                saved = b.run([{"op": "saveProject", "file": "丁.pilecalc"}])[0]
+                self.assertEqual(len(json.loads(bytes.fromhex(saved["project"]))["piles"]), 2)
+
     # ---- figures ------------------------------------------------------------------------
     def test_performance(self):
         b = self.browser
@@ -489,6 +833,8 @@ class PageTest(unittest.TestCase):
 
 if __name__ == "__main__":
     BUILD_WEB = os.path.abspath(sys.argv[1])
+    with open(os.path.join(HERE, "..", "..", "docs", "project.schema.json"), encoding="utf-8") as f:
+        SCHEMA = json.load(f)
     REFERENCE = os.path.abspath(sys.argv[2])
     program = unittest.main(argv=[sys.argv[0]] + sys.argv[3:], exit=False, verbosity=2)
     if FIGURES:
