@@ -161,6 +161,7 @@
     $("cbt_Save").disabled = false;
     show($("popbox_jingdu"), false);
     $("cbt_sanchu").disabled = false;
+    recordChanged();
     projectChanged();
   }
 
@@ -240,6 +241,7 @@
   function deleteLast() {
     const onlyPile = session.state().pileCount <= 1;
     session.deleteLast();
+    recordChanged();
     projectChanged();
     if (onlyPile) {
       $("meo_jisuanjieguo_Doc").value = "";
@@ -755,10 +757,26 @@
     storageWorks: true,
     lastOpen: null,
     questionOpen: false,
+    // The record's piles as a project keeps them, taken from the core once per change of
+    // the record (a keystroke must not copy ten thousand piles).
+    recordVersion: 0,
+    piles: { version: -1, piles: [], reportsTime: "" },
   };
+  function recordChanged() { project.recordVersion += 1; }
+  function savedPiles() {
+    if (project.piles.version !== project.recordVersion) {
+      const count = session.state().pileCount;
+      project.piles = {
+        version: project.recordVersion,
+        piles: count ? session.savedPiles() : [],
+        reportsTime: session.reportsTime(),
+      };
+    }
+    return project.piles;
+  }
 
   function currentProject() {
-    const count = session.state().pileCount;
+    const record = savedPiles();
     const ranges = [];
     for (let r = 0; r < 5; ++r) {
       const row = [];
@@ -767,14 +785,14 @@
     }
     return {
       // Piles typed under another separator keep theirs: their texts read only with it.
-      decimalSeparator: count ? project.pileSep : sep,
+      decimalSeparator: record.piles.length ? project.pileSep : sep,
       info: { ...project.info },
       screen: { inputs: inputs(), precision: precisionMode() },
       ranges,
       listColumns: state.folded ? "folded" : "expanded",
       fontSize: Number($("tcb_meoFontSize").value),
-      piles: count ? session.savedPiles() : [],
-      reportsTime: session.reportsTime(),
+      piles: record.piles,
+      reportsTime: record.reportsTime,
     };
   }
   function projectModified() { return JSON.stringify(currentProject()) !== project.saved; }
@@ -895,6 +913,7 @@
   function applyProject(p) {
     const replay = session.openPiles(p.piles, p.reportsTime, p.decimalSeparator);
     if (!replay.ok) return replay.error;
+    recordChanged();
     setInputs(p.screen.inputs, p.screen.precision);
     setRangesCells(p.ranges);
     if ((p.listColumns === "expanded") === state.folded) columnToggle();
