@@ -812,9 +812,13 @@
   }
 
   // ---- the browser's storage ----
-  // The session goes into the storage as a project file with its file name, and the saved
-  // state it is compared with. A session as the page starts it leaves nothing there.
-  // Storage that is full, disabled or refused costs the keeping, never the page.
+  // The session goes into the storage as a project file with its file name (STORE_KEY),
+  // whether it has unsaved changes (".state") and the saved state it is compared with
+  // (".saved"); plain texts, so a large project is not escaped once more. A session as
+  // the page starts it leaves nothing there. Storage that is full, disabled or refused
+  // costs the keeping, never the page.
+  const STATE_KEY = `${STORE_KEY}.state`;
+  const SAVED_KEY = `${STORE_KEY}.saved`;
   function storeNow() {
     clearTimeout(project.storeTimer);
     project.storeTimer = 0;
@@ -822,51 +826,62 @@
     const current = currentProject();
     const text = JSON.stringify(current);
     const modified = text !== project.saved;
-    let work = null;
-    if (project.fileName || text !== JSON.stringify(project.startProject)) {
-      const file = new TextDecoder().decode(ProjectFile.writeProject({ ...current, recovery: { projectPath: project.fileName } }));
-      work = { file, modified, saved: modified ? project.saved : null };
-    }
-    const value = work ? JSON.stringify(work) : null;
-    if (value === project.stored) return;
+    const keep = Boolean(project.fileName) || text !== JSON.stringify(project.startProject);
+    const file = keep ? ProjectFile.projectText({ ...current, recovery: { projectPath: project.fileName } }) : null;
+    const stored = project.stored || {};
+    if (file === stored.file && modified === stored.modified && (!modified || project.saved === stored.saved)) return;
     try {
-      if (value === null) {
-        window.localStorage.removeItem(STORE_KEY);
+      const storage = window.localStorage;
+      if (!keep) {
+        for (const key of [STORE_KEY, STATE_KEY, SAVED_KEY]) storage.removeItem(key);
       } else {
-        try {
-          window.localStorage.setItem(STORE_KEY, value);
-        } catch (full) {
-          // Without the saved copy the session still comes back, marked unsaved.
-          if (!work.saved) throw full;
-          window.localStorage.setItem(STORE_KEY, JSON.stringify({ ...work, saved: null }));
+        let saved = modified ? project.saved : null;
+        if (saved === null) {
+          storage.removeItem(SAVED_KEY);
+        } else if (saved !== stored.saved) {
+          try {
+            storage.setItem(SAVED_KEY, saved);
+          } catch (full) {
+            // Without the saved copy the session still comes back, marked unsaved.
+            storage.removeItem(SAVED_KEY);
+            saved = null;
+          }
         }
+        storage.setItem(STATE_KEY, JSON.stringify({ modified, withSaved: saved !== null }));
+        storage.setItem(STORE_KEY, file);
       }
-      project.stored = value;
+      project.stored = keep ? { file, modified, saved: modified ? project.saved : null } : null;
       project.storageWorks = true;
     } catch (e) {
+      project.stored = null;
       project.storageWorks = false;
     }
   }
 
   // The session kept by a tab that was closed comes back as it was.
   function restoreWork() {
-    let value = null;
+    let file = null;
+    let workState = null;
+    let saved = null;
     try {
-      value = window.localStorage.getItem(STORE_KEY);
+      const storage = window.localStorage;
+      file = storage.getItem(STORE_KEY);
+      workState = JSON.parse(storage.getItem(STATE_KEY) || "null");
+      saved = storage.getItem(SAVED_KEY);
     } catch (e) {
       project.storageWorks = false;
       return;
     }
-    if (!value) return;
+    if (!file) return;
     try {
-      const work = JSON.parse(value);
-      const read = ProjectFile.readProject(new TextEncoder().encode(work.file), core);
+      const read = ProjectFile.readProject(new TextEncoder().encode(file), core);
       if (!read.project || applyProject(read.project)) return;
       project.fileName = read.project.recovery ? read.project.recovery.projectPath : "";
-      const now = JSON.stringify(currentProject());
-      // "modified" with no saved copy (the storage was full): unsaved until the next save.
-      project.saved = work.modified ? (typeof work.saved === "string" ? work.saved : "") : now;
-      project.stored = value;
+      const modified = !workState || workState.modified !== false;
+      // Unsaved with no saved copy (the storage was full): unsaved until the next save.
+      project.saved = modified ? (workState && workState.withSaved && saved !== null ? saved : "")
+        : JSON.stringify(currentProject());
+      project.stored = { file, modified, saved: modified ? project.saved : null };
       updateTitle();
     } catch (e) {
       // Kept work the page cannot read is left alone; the page starts afresh.

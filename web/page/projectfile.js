@@ -422,8 +422,8 @@
   }
 
   // The project as the file holds it (see readProject for the fields); recovery only
-  // for a snapshot. Returns the UTF-8 bytes.
-  function writeProject(p) {
+  // for a snapshot. projectText gives the text, writeProject its UTF-8 bytes.
+  function projectText(p) {
     const root = {
       format: FORMAT,
       version: VERSION,
@@ -437,8 +437,9 @@
       reportsTime: p.reportsTime,
     };
     if (p.recovery) root.recovery = p.recovery;
-    return new TextEncoder().encode(`${jsonValue(root, 0)}\n`);
+    return `${jsonValue(root, 0)}\n`;
   }
+  function writeProject(p) { return new TextEncoder().encode(projectText(p)); }
 
-  root.pilecalcProjectFile = { parseJson, readProject, writeProject, messageNumber, MAX_BYTES };
+  root.pilecalcProjectFile = { parseJson, readProject, projectText, writeProject, messageNumber, MAX_BYTES };
 })(typeof window !== "undefined" ? window : globalThis);

@@ -154,7 +154,8 @@ class Browser:
         storage. before_scripts run in the page before its own (stubs)."""
         scripts = list(before_scripts)
         if fresh:
-            scripts.insert(0, "try { localStorage.removeItem('%s'); } catch (e) {}" % STORE_KEY)
+            scripts.insert(0, "try { for (const key of Object.keys(localStorage)) if (key.startsWith('%s'))"
+                              " localStorage.removeItem(key); } catch (e) {}" % STORE_KEY)
         added = [self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": s})["identifier"]
                  for s in scripts]
         try:
