@@ -1071,6 +1071,17 @@
       acceptProjectInfo();
     });
     $("cbt_QuXiao").addEventListener("click", () => show($("ProjectInfoDialog"), false));
+    // A project file dropped on the page opens as one chosen in the file dialog.
+    const isProjectDrop = (e) => e.dataTransfer && [...e.dataTransfer.items].some((item) => item.kind === "file");
+    document.addEventListener("dragover", (e) => { if (isProjectDrop(e)) e.preventDefault(); });
+    document.addEventListener("drop", (e) => {
+      const files = e.dataTransfer ? [...e.dataTransfer.files] : [];
+      if (files.length === 0) return;
+      e.preventDefault();
+      if (files.length !== 1 || !/\.pilecalc$/i.test(files[0].name) || $("MainFormLayer").hidden ||
+          popupOpen() !== null) return;
+      keepOrDiscardChanges(() => { project.lastOpen = openProjectFile(files[0]); });
+    });
     // Leaving the page writes at once what the timer would have written a moment later.
     window.addEventListener("pagehide", storeNow);
     document.addEventListener("visibilitychange", () => { if (document.hidden) storeNow(); });

@@ -685,6 +685,27 @@ class PageTest(unittest.TestCase):
         self.assertIn("GC\t017", json.loads(bytes.fromhex(got[5]["project"]))["info"]["number"])
         self.assertEqual(json.loads(bytes.fromhex(got[8]["project"]))["info"]["stage"], "施工q/")
 
+    def test_a_dropped_project_file_opens(self):
+        b = self.browser
+        b.open()
+        data = json.dumps(sample_project(), ensure_ascii=False).encode("utf-8")
+        answer = b.driver.execute_async_script("""
+            const bytes = new Uint8Array(arguments[0]);
+            const done = arguments[arguments.length - 1];
+            const drop = (name) => {
+              const transfer = new DataTransfer();
+              transfer.items.add(new File([bytes], name));
+              document.getElementById('cbe_dd').dispatchEvent(
+                new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+            };
+            drop('notes.txt');
+            const before = [pilecalcPage.session.state().pileCount, document.title];
+            drop('样例.pilecalc');
+            pilecalcPage.openDone().then((ok) => done([before, ok, pilecalcPage.session.state().pileCount]));
+        """, list(data))
+        self.assertEqual(answer, [[0, "嵌岩桩承载力计算 (JTS167-4-2012)"], True, 5])
+        self.assertEqual(b.driver.title, "样例.pilecalc - 嵌岩桩承载力计算 (JTS167-4-2012)")
+
     def test_work_survives_a_reload(self):
         b = self.browser
         b.open()
@@ -802,6 +823,47 @@ class PageTest(unittest.TestCase):
         fetched = b.driver.execute_script(
             "return performance.getEntriesByType('resource').map(e => e.name).filter(n => !n.startsWith('data:'))")
         self.assertEqual(fetched, [])
+
+    def test_large_project_opens_and_is_kept(self):
+        rng = random.Random(24)
+        data = sample_project()
+        data["piles"] = [{"name": "ZH%d" % (k + 1),
+                          "inputs": sample_inputs(str(rng.randrange(800, 2600)), "%.1fd" % rng.uniform(1, 4),
+                                                  "%.2f" % rng.uniform(10, 60)),
+                          "precision": rng.randrange(5), "time": "2025/3/14 %d:%02d:%02d" % (9 + k // 3600,
+                                                                                           k // 60 % 60, k % 60)}
+                         for k in range(10000)]
+        data["reportsTime"] = data["piles"][-1]["time"]
+        b = self.browser
+        b.open()
+        figures = b.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const bytes = new TextEncoder().encode(arguments[0]);
+            const input = document.getElementById('fil_OpenProject');
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([bytes], 'big.pilecalc'));
+            input.files = transfer.files;
+            const t0 = performance.now();
+            input.dispatchEvent(new Event('change'));
+            pilecalcPage.openDone().then((ok) => {
+              const t1 = performance.now();
+              const d = document.getElementById('cbe_dd');
+              d.value = '1234';
+              d.dispatchEvent(new Event('input'));
+              const t2 = performance.now();
+              pilecalcPage.storeNow();
+              const t3 = performance.now();
+              done({ok, open: t1 - t0, store: t3 - t2, piles: pilecalcPage.session.state().pileCount,
+                    kept: (localStorage.getItem('pilecalc.work') || '').length});
+            });
+        """, json.dumps(data, ensure_ascii=False, indent=4))
+        FIGURES.update({"open a 10,000-pile project (ms)": figures["open"],
+                        "keep a 10,000-pile project in the storage (ms)": figures["store"]})
+        self.assertTrue(figures["ok"])
+        self.assertEqual(figures["piles"], 10000)
+        self.assertGreater(figures["kept"], 3000000)
+        self.assertLess(figures["open"], 3000)
+        self.assertLess(figures["store"], 1000)
 
     def test_million_row_list_scrolls_with_virtual_rows(self):
         b = self.browser
