@@ -26,6 +26,7 @@
 #include "optimisation/ResultFilter.h"
 #include "optimisation/ResultList.h"
 #include "optimisation/ResultSorting.h"
+#include "project/Project.h"
 #include "reports/PileReplay.h"
 #include "reports/RunRecord.h"
 #include "reports/SummaryTable.h"
@@ -210,6 +211,14 @@ val readPeriodNumber(const std::string& text) {
 // its time text); empty when it can.
 std::string savedPileFaultText(int number, const val& pile) {
     return toUtf8(savedPileFault(static_cast<std::size_t>(number < 0 ? 0 : number), savedPileOf(pile)));
+}
+
+// How many piles a project file may hold, and the words that say so.
+val projectPileLimit() {
+    val out = val::object();
+    out.set("count", static_cast<double>(project::kMaxPiles));
+    out.set("message", toUtf8(project::kTooManyPiles));
+    return out;
 }
 
 std::string shareCaption(bool side) { return toUtf8(side ? kSideShareCaption : kEndShareCaption); }
@@ -479,6 +488,7 @@ EMSCRIPTEN_BINDINGS(pilecalc) {
     emscripten::function("formatGeneral", &formatGeneralText);
     emscripten::function("readPeriodNumber", &readPeriodNumber);
     emscripten::function("savedPileFault", &savedPileFaultText);
+    emscripten::function("projectPileLimit", &projectPileLimit);
     emscripten::function("shareCaption", &shareCaption);
     emscripten::function("resultHeader", &resultHeader);
     emscripten::class_<Session>("Session")

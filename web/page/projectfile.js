@@ -330,6 +330,8 @@
     if (!(p.fontSize >= 4 && p.fontSize <= 24)) throw new Fault(`字体大小 ${messageNumber(p.fontSize)} 不在 4 到 24 之间`);
 
     const piles = member(root, "piles", "", "array");
+    const limit = core.projectPileLimit();
+    if (piles.length > limit.count) throw new Fault(`文件中有 ${piles.length} 根桩，${limit.message}`);
     p.piles = piles.map((pile, k) => {
       const where = `piles[${k}]`;
       if (typeOf(pile) !== "object") throw new Fault(missing(where));

@@ -642,6 +642,8 @@ class PageTest(unittest.TestCase):
             ("pile failing", change(["piles", 2, "inputs", "d"], "abc"), "第 3 根桩（ZH3）：桩身直径数据有错"),
             ("named pile failing", change(["piles", 1, "inputs", "frk"], "0"), "第 2 根桩（承台2#-A）：岩石单轴抗压强度有错"),
             ("depth failing", change(["piles", 4, "inputs", "hr"], "1,5d"), "第 5 根桩（ZH5）：嵌岩深度数据有错"),
+            ("more piles than a project holds", edited(lambda d: d.update(piles=d["piles"][:1] * 50001)),
+             "文件中有 50001 根桩，工程最多 50000 根桩"),
             ("over 100 MB", text, "文件大于 100 MB"),
         ]
         setup = [{"op": "set", "name": "cbe_dd", "text": "1200"}, {"op": "click", "name": "cbt_compute"},
