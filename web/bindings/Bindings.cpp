@@ -209,8 +209,11 @@ val readPeriodNumber(const std::string& text) {
 
 // Why pile `number` of a project file cannot be brought back as it stands (its name or
 // its time text); empty when it can.
-std::string savedPileFaultText(int number, const val& pile) {
-    return toUtf8(savedPileFault(static_cast<std::size_t>(number < 0 ? 0 : number), savedPileOf(pile)));
+std::string savedPileFaultText(int number, const std::string& name, const std::string& time) {
+    SavedPile pile;
+    pile.name = fromUtf8(name);
+    pile.time = fromUtf8(time);
+    return toUtf8(savedPileFault(static_cast<std::size_t>(number < 0 ? 0 : number), pile));
 }
 
 // How many piles a project file may hold, and the words that say so.

@@ -33,6 +33,7 @@
     garbageAtEnd: "garbage at the end of the document",
   };
   const NESTING_LIMIT = 1024;
+  const UTF8 = new TextDecoder("utf-8");
 
   class ParseFault {
     constructor(kind, offset) {
@@ -90,7 +91,7 @@
       if (plain) {
         ++at;
         if (at >= end) fail("unterminatedString");
-        return new TextDecoder("utf-8").decode(bytes.subarray(start, at - 1));
+        return UTF8.decode(bytes.subarray(start, at - 1));
       }
       at = start;
       let text = "";
@@ -341,7 +342,7 @@
         name: text(pile, "name", where),
         time: text(pile, "time", where),
       };
-      const fault = core.savedPileFault(k + 1, saved);
+      const fault = core.savedPileFault(k + 1, saved.name, saved.time);
       if (fault) throw new Fault(fault);
       return saved;
     });
