@@ -89,6 +89,16 @@ struct ExportWatch {
     qint64 lastFiringMs = -1;
 };
 
+// The longest the window may wait while an export runs. A release build answers within
+// tens of milliseconds; the sanitizers' instrumented builds run several times slower and
+// share the two cores with other tests. An export on the window's own thread would hold
+// it for whole seconds in either.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr qint64 kLongestWaitMs = 400;
+#else
+constexpr qint64 kLongestWaitMs = 100;
+#endif
+
 // A4 in whole points, as the PDF's media box gives it.
 const QString kPortrait = "595 x 842";
 const QString kLandscape = "842 x 595";
@@ -352,7 +362,7 @@ class ExportTest : public QObject {
         QCOMPARE(exportWatched(path, "lb_YHxingxi", false, finished, true), QString());
         QVERIFY(!finished.progress.isEmpty());
         QVERIFY2(finished.firings >= 5, qPrintable(QString::number(finished.firings)));
-        QVERIFY2(finished.longestWaitMs <= 100, qPrintable(QString::number(finished.longestWaitMs)));
+        QVERIFY2(finished.longestWaitMs <= kLongestWaitMs, qPrintable(QString::number(finished.longestWaitMs)));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(ui(w()).lb_YHxingxi->text(), statusBefore);
         const PdfPages pdf = readPdf(path);
