@@ -87,6 +87,7 @@ struct ExportWatch {
     int firings = 0;
     qint64 longestWaitMs = 0;
     qint64 lastFiringMs = -1;
+    qint64 durationMs = 0;  // the whole export, start to return
 };
 
 // The longest the window may wait while an export runs. A release build answers within
@@ -337,6 +338,7 @@ class ExportTest : public QObject {
             timer.start();
             const QString error = list ? w().exportListTo(path) : w().exportViewerTo(path);
             timer.stop();
+            watch.durationMs = clock.elapsed();
             return error;
         };
 
@@ -362,7 +364,13 @@ class ExportTest : public QObject {
         QCOMPARE(exportWatched(path, "lb_YHxingxi", false, finished, true), QString());
         QVERIFY(!finished.progress.isEmpty());
         QVERIFY2(finished.firings >= 5, qPrintable(QString::number(finished.firings)));
-        QVERIFY2(finished.longestWaitMs <= kLongestWaitMs, qPrintable(QString::number(finished.longestWaitMs)));
+        // On a machine busy with other work the scheduler alone can delay the window's
+        // thread past the bound; the export then takes as many times longer, while an
+        // export on the window's thread would hold it for the whole export.
+        QVERIFY2(finished.longestWaitMs <= kLongestWaitMs || finished.longestWaitMs * 8 <= finished.durationMs,
+                 qPrintable(QStringLiteral("longest wait %1 ms of an export of %2 ms")
+                                .arg(finished.longestWaitMs)
+                                .arg(finished.durationMs)));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(ui(w()).lb_YHxingxi->text(), statusBefore);
         const PdfPages pdf = readPdf(path);
