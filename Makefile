@@ -132,7 +132,7 @@ TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=
 # left out (TSAN_EXCLUDE) until it is.
 TSAN_TESTS ?= ^(ResultFiles|StreamFailure|DurableFileTest|Limits/FullDiskSave|Cases/SaveFailure|XlsxWorkbook|\
   LineStream|Codesets|FileReplacement|FailedReplacement|SaveTest|SaveNoticeTest|ExportTest|LeaveTest|QcdChartTest|\
-  ProjectTest)
+  ProjectTest|LargeRecordViewerTest)
 TSAN_EXCLUDE ?= (ListWorkbook|aLongTableGoesOnInFurtherSheets|oneRowMoreThanExcelHoldsOpensASecondSheet)
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 namespace pilecalc::app {
-namespace {
 
 QString joined(const Lines& lines, std::size_t from) {
     QString text;
@@ -18,8 +17,6 @@ QString joined(const Lines& lines, std::size_t from) {
     }
     return text;
 }
-
-}  // namespace
 
 void showLines(QPlainTextEdit* memo, const Lines& lines, std::size_t unchanged) {
     QTextDocument* document = memo->document();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <cstddef>
 
 #include "reports/ReportInputs.h"
@@ -8,6 +9,9 @@
 class QPlainTextEdit;
 
 namespace pilecalc::app {
+
+// The lines from `from` on as one text, each line break a "\n".
+QString joined(const Lines& lines, std::size_t from);
 
 // Makes `memo` show `lines` (joined by line breaks), given that its first `unchanged`
 // lines already match. Only the tail is rewritten, so recording the thousandth pile

@@ -4,9 +4,12 @@
 #include "app/ResultsViewer.h"
 
 #include <QLabel>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
+#include <optional>
 
 #include "app/BackgroundSave.h"
 #include "app/ControlKit.h"
@@ -25,6 +28,23 @@ namespace pilecalc::app {
 namespace {
 
 QString text(const char16_t* t) { return QString::fromUtf16(t); }
+
+// Records of this many lines (the book and the table together, about 300 piles) and more
+// have their texts built on a worker while the viewer is hidden; smaller ones are filled
+// when it is shown, in less time than a worker's start would save.
+constexpr std::size_t kPreparedFromLines = 20000;
+
+// A document built elsewhere becomes the memo's, in the memo's font. The memo owns it
+// from now on; the one it replaces goes (the memo's first one is freed by the memo).
+void installDocument(QPlainTextEdit* memo, QTextDocument* document) {
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(memo->font());
+    QTextDocument* previous = memo->document();
+    const bool previousIsOurs = previous->parent() == memo;
+    document->setParent(memo);
+    memo->setDocument(document);
+    if (previousIsOurs) delete previous;
+}
 
 const QString kBookFile = QStringLiteral("嵌岩桩计算书(依据JTS167-4-2012)_文本.txt");
 const QString kTableFile = QStringLiteral("嵌岩桩计算书(依据JTS167-4-2012)_表格.txt");
@@ -97,6 +117,7 @@ void ResultsViewer::wire() {
 
 void ResultsViewer::showRecorded(const LinesChanged& changed) {
     const RunRecord& record = m_state.record;
+    m_prepared.noteChange(changed);
     // Memos still to be filled from a whole record get the new pile with the rest.
     if (!m_memosBehind) {
         showLines(meo_jisuanjieguo_Xls, record.tableLines(), changed.tableKept);
@@ -160,7 +181,14 @@ void ResultsViewer::setMemoFontSize(double points) {
 void ResultsViewer::showRecord() {
     const RunRecord& record = m_state.record;
     m_memosBehind = true;
-    if (isVisible()) catchUpMemos();
+    if (isVisible()) {
+        m_prepared.drop();
+        catchUpMemos();
+    } else if (record.bookLines().size() + record.tableLines().size() >= kPreparedFromLines) {
+        m_prepared.start(record.bookLines(), record.tableLines());
+    } else {
+        m_prepared.drop();
+    }
     cbt_sanchu->setEnabled(record.pileCount() > 0);
     cbt_Save->setEnabled(record.isUnsaved(m_page == ViewerPage::Book ? ReportText::Book : ReportText::Table));
 }
@@ -169,6 +197,17 @@ void ResultsViewer::catchUpMemos() {
     if (!m_memosBehind) return;
     m_memosBehind = false;
     const RunRecord& record = m_state.record;
+    if (const std::optional<PreparedMemoTexts::Documents> prepared = m_prepared.take()) {
+        // The documents built on the worker take the memos' place; the piles recorded
+        // since they were started are written behind the lines that still hold.
+        installDocument(meo_jisuanjieguo_Xls, prepared->table);
+        installDocument(meo_jisuanjieguo_Doc, prepared->book);
+        showLines(meo_jisuanjieguo_Xls, record.tableLines(), prepared->kept.tableKept);
+        moveCaretHome(meo_jisuanjieguo_Xls);
+        showLines(meo_jisuanjieguo_Doc, record.bookLines(), prepared->kept.bookKept);
+        moveCaretHome(meo_jisuanjieguo_Doc);
+        return;
+    }
     for (QPlainTextEdit* memo : {meo_jisuanjieguo_Xls, meo_jisuanjieguo_Doc}) {
         moveCaretHome(memo);
         memo->clear();

@@ -6,6 +6,7 @@
 // font size, delete-last, save, print and export. It follows the record through
 // showRecorded; saving, printing and exporting go through the shell, which owns the
 // permission request and the dialogs shared with the optimisation layer.
+#include "app/PreparedMemoTexts.h"
 #include "app/ScaledLayer.h"
 #include "app/WindowState.h"
 #include "reports/RunRecord.h"
@@ -72,7 +73,8 @@ class ResultsViewer final : public ScaledLayer {
 
     RunState& m_state;
     ViewerPage m_page = ViewerPage::Book;
-    bool m_memosBehind = false;  // the memos still show an earlier record (see showRecord)
+    bool m_memosBehind = false;    // the memos still show an earlier record (see showRecord)
+    PreparedMemoTexts m_prepared;  // a large record's texts, made ready while the viewer is hidden
 
     QLabel* lb_jisuanjieguo = nullptr;
     QPushButton* cbt_PageBook = nullptr;

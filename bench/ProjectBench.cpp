@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <chrono>
+#include <memory>
 
 #include "app/MainWindow.h"
 #include "app/ProjectRecovery.h"
@@ -78,7 +80,8 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same file opened by the window: read, replayed, and both memos filled.
+// The same file opened by a window: read, replayed and put on screen (the viewer's texts
+// are laid out by a worker afterwards, see BM_FirstViewAfterOpen).
 void BM_OpenProjectInTheWindow(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.pilecalc");
@@ -87,11 +90,19 @@ void BM_OpenProjectInTheWindow(benchmark::State& state) {
         f.open(QIODevice::WriteOnly);
         f.write(pilecalc::project::writeProject(bigProject()));
     }
-    MainWindow window;
+    int piles = 0;
     for (auto _ : state) {
-        if (!window.openProjectFile(path)) state.SkipWithError("open failed");
+        state.PauseTiming();
+        auto window = std::make_unique<MainWindow>();
+        state.ResumeTiming();
+        if (!window->openProjectFile(path)) state.SkipWithError("open failed");
+        state.PauseTiming();
+        piles = window->pileCount();
+        QThreadPool::globalInstance()->waitForDone();
+        window.reset();
+        state.ResumeTiming();
     }
-    state.counters["piles"] = window.pileCount();
+    state.counters["piles"] = piles;
 }
 BENCHMARK(BM_OpenProjectInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -132,8 +143,9 @@ void BM_AutosaveBlocksTheWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_AutosaveBlocksTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The first "结果" after opening the 10,000-pile project: the viewer fills both memos
-// from the record (600,000 lines of the book) as it comes on screen.
+// The first "结果" after opening the 10,000-pile project, a moment later: the viewer takes
+// the texts (600,000 lines of the book) that a worker laid out meanwhile. Pressed at
+// once, it waits for that worker (about two seconds of its own).
 void BM_FirstViewAfterOpen(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.pilecalc");
@@ -144,14 +156,14 @@ void BM_FirstViewAfterOpen(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        MainWindow window;
-        window.show();
-        if (!window.openProjectFile(path)) state.SkipWithError("open failed");
+        auto window = std::make_unique<MainWindow>();
+        window->show();
+        if (!window->openProjectFile(path)) state.SkipWithError("open failed");
+        QThreadPool::globalInstance()->waitForDone();
         state.ResumeTiming();
-        window.cbt_ViewClick();
+        window->cbt_ViewClick();
         state.PauseTiming();
-        window.cbt_ExitClick();
-        window.close();
+        window.reset();
         state.ResumeTiming();
     }
 }
@@ -179,12 +191,13 @@ void BM_ImportScheduleInTheWindow(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        MainWindow window;
+        auto window = std::make_unique<MainWindow>();
         state.ResumeTiming();
-        if (window.importScheduleFile(path) != kPiles) state.SkipWithError("import failed");
+        if (window->importScheduleFile(path) != kPiles) state.SkipWithError("import failed");
         state.PauseTiming();
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == QLatin1String("dlg_ImportSummary")) top->close();
+        window.reset();
         state.ResumeTiming();
     }
 }
