@@ -7,10 +7,12 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 
 #include "app/MemoSync.h"
+#include "app/WorkerHandOver.h"
 
 namespace pilecalc::app {
 
@@ -71,7 +73,8 @@ void PreparedMemoTexts::start(const Lines& book, const Lines& table) {
     m_job = job;
     m_kept = {kAllKept, kAllKept};
     QThread* home = QThread::currentThread();
-    QThreadPool::globalInstance()->start([job, home] {
+    std::function<void()> work = [job, home] {
+        { const std::lock_guard held(workerHandOver()); }  // the job as the window made it
         QTextDocument* bookDocument = documentOf(job->bookText, home);
         QTextDocument* tableDocument = documentOf(job->tableText, home);
         std::lock_guard<std::mutex> held(job->lock);
@@ -81,7 +84,9 @@ void PreparedMemoTexts::start(const Lines& book, const Lines& table) {
         job->tableText.clear();
         job->done = true;
         job->finished.notify_all();
-    });
+    };
+    { const std::lock_guard held(workerHandOver()); }
+    QThreadPool::globalInstance()->start(std::move(work));
 }
 
 void PreparedMemoTexts::noteChange(const LinesChanged& changed) {

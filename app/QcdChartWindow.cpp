@@ -21,6 +21,7 @@
 #include <limits>
 #include <mutex>
 
+#include "app/WorkerHandOver.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ErrorReport.h"
 #include "platform/MessageDialog.h"
@@ -101,14 +102,6 @@ struct QcdDrawing {
 // hands over waits here, under the mutex, until the window's event loop takes it: the
 // mutex, not the event queue, orders the worker's writes before the window's reads, so
 // a race checker sees the hand-over for what it is.
-// Qt's thread pool hands a job to its thread through its own queue, whose locks a race
-// checker cannot see (Qt is not built for one). This lock, taken by the window once the
-// job is made and by the worker before it reads the job, orders the two where it can.
-std::mutex& jobHandOver() {
-    static std::mutex handOver;
-    return handOver;
-}
-
 struct QcdDelivery {
     std::mutex mutex;
     QcdChartWindow* window = nullptr;
@@ -266,7 +259,7 @@ template <class Work, class Take>
 void QcdChartWindow::onWorker(Work work, Take take) {
     std::function<void()> job = [work = std::move(work), take = std::move(take), cancel = m_cancel,
                                  delivery = m_delivery]() mutable {
-        { const std::lock_guard handOver(jobHandOver()); }  // the job as the window made it
+        { const std::lock_guard handOver(workerHandOver()); }  // the job as the window made it
         auto result = work(*cancel);
         if (!result || cancel->load()) return;
         const std::lock_guard lock(delivery->mutex);
@@ -276,7 +269,7 @@ void QcdChartWindow::onWorker(Work work, Take take) {
             QMetaObject::invokeMethod(window, "takeDeliveries", Qt::QueuedConnection);
         }
     };
-    { const std::lock_guard handOver(jobHandOver()); }
+    { const std::lock_guard handOver(workerHandOver()); }
     QThreadPool::globalInstance()->start(std::move(job));
 }
 
