@@ -185,6 +185,24 @@ class Browser:
             "const done = arguments[arguments.length - 1];"
             "window.pageDriver.run(arguments[0]).then(done, (e) => done({error: String(e)}));", commands)
 
+    def new_tab(self, before_scripts=()):
+        """Opens the page in a new tab of the same browser, whose storage it shares;
+        returns the tab's handle."""
+        self.driver.switch_to.new_window("tab")
+        self.open(fresh=False, before_scripts=before_scripts)
+        return self.driver.current_window_handle
+
+    def close_tab(self, handle, then):
+        """Closes a tab as the user does and goes on in the tab `then`."""
+        self.driver.switch_to.window(handle)
+        self.driver.close()
+        self.driver.switch_to.window(then)
+
+    def kept(self, key=None):
+        """The project file this tab keeps in the browser's storage (or under key), or None."""
+        return self.driver.execute_script(
+            "return localStorage.getItem(arguments[0] || pilecalcPage.storeKey)", key)
+
     def el(self, name):
         return self.driver.find_element(By.ID, name)
 
@@ -722,7 +740,7 @@ class PageTest(unittest.TestCase):
                {"op": "set", "name": "cbe_Gamacr", "text": "1.75"}])
         # Within 2 s of the last change the work is in the browser's storage.
         time.sleep(2)
-        stored = b.driver.execute_script("return localStorage.getItem(arguments[0])", STORE_KEY)
+        stored = b.kept()
         self.assertIsNotNone(stored)
         look = [{"op": "click", "name": "cbt_View"}, {"op": "snapshot", "memos": True, "title": True},
                 {"op": "project"}, {"op": "click", "name": "cbt_Exit"}]
@@ -755,7 +773,7 @@ class PageTest(unittest.TestCase):
         fresh = b.run(look)
         self.assertEqual(fresh[1]["title"], "嵌岩桩承载力计算 (JTS167-4-2012)")
         self.assertEqual(json.loads(bytes.fromhex(fresh[2]["project"]))["piles"], [])
-        self.assertIsNone(b.driver.execute_script("return localStorage.getItem(arguments[0])", STORE_KEY))
+        self.assertIsNone(b.kept())
 
     def test_full_or_disabled_storage_leaves_the_page_working(self):
         stubs = {
@@ -787,6 +805,148 @@ class PageTest(unittest.TestCase):
                 # Saving a project still works: it is a download.
                 saved = b.run([{"op": "saveProject", "file": "丁.pilecalc"}])[0]
                 self.assertEqual(len(json.loads(bytes.fromhex(saved["project"]))["piles"]), 2)
+
+    def test_two_tabs_keep_their_own_work(self):
+        """Each tab keeps its own work; a tab opened later takes over the work of one that
+        was closed (file name, unsaved mark and saved copy), never that of an open one; a
+        reload finds its own work. With Web Locks and, as from disk in browsers without
+        them, with the leases alone."""
+        no_locks = "Object.defineProperty(Navigator.prototype, 'locks', { get() { return undefined; } });"
+        base = "嵌岩桩承载力计算 (JTS167-4-2012)"
+        look = [{"op": "project"}, {"op": "snapshot", "title": True}]
+        b = self.browser
+
+        def work(*diameters):
+            commands = []
+            for d in diameters:
+                commands += [{"op": "set", "name": "cbe_dd", "text": d}, {"op": "click", "name": "cbt_compute"}]
+            b.run(commands)
+            b.driver.execute_script("pilecalcPage.storeNow()")
+
+        def seen():
+            project, snapshot = b.run(look)
+            return project["project"], snapshot["title"], snapshot["cbe_dd"]["text"]
+
+        def kept_diameters():
+            return [p["inputs"]["d"] for p in json.loads(b.kept())["piles"]]
+
+        for label, stubs in (("web locks", []), ("leases alone", [no_locks])):
+            with self.subTest(tabs=label):
+                b.open(before_scripts=stubs)
+                self.assertEqual(b.driver.execute_script("return Boolean(navigator.locks)"), not stubs)
+                fresh = seen()
+                self.assertEqual(fresh[1], base)
+                tab_a = b.driver.current_window_handle
+                work("1200", "1300")
+                b.run([{"op": "saveProject", "file": "甲.pilecalc"}])
+                b.run([{"op": "set", "name": "cbe_dd", "text": "1250"}])
+                b.driver.execute_script("pilecalcPage.storeNow()")
+                was_a = seen()
+                self.assertEqual(was_a[1], "甲.pilecalc* - " + base)
+                # B opens while A is open: it starts afresh, then keeps piles of its own.
+                tab_b = b.new_tab(stubs)
+                self.assertEqual(seen(), fresh)
+                self.assertEqual(b.driver.execute_script("return pilecalcPage.session.state().pileCount"), 0)
+                work("1500", "1600", "1700")
+                was_b = seen()
+                # A reload of A, and of B, each finds its own work.
+                b.driver.switch_to.window(tab_a)
+                b.reload()
+                self.assertEqual(seen(), was_a)
+                b.driver.switch_to.window(tab_b)
+                b.reload()
+                self.assertEqual(seen(), was_b)
+                # A closes: a new tab takes A's work over, as A left it, and B keeps its own.
+                b.close_tab(tab_a, tab_b)
+                tab_c = b.new_tab(stubs)
+                self.assertEqual(seen(), was_a)
+                self.assertEqual(kept_diameters(), ["1200", "1300"])
+                b.run([{"op": "set", "name": "cbe_dd", "text": "1300"}])  # back as saved
+                was_c = seen()
+                self.assertEqual(was_c[1], "甲.pilecalc - " + base)
+                b.driver.switch_to.window(tab_b)
+                self.assertEqual(seen(), was_b)
+                self.assertEqual(kept_diameters(), ["1500", "1600", "1700"])
+                # With every kept work held by an open tab, another tab starts afresh.
+                tab_d = b.new_tab(stubs)
+                self.assertEqual(seen(), fresh)
+                # B closes; a reload of C still finds C's work, not B's newer one, and a
+                # reload of D, which kept nothing, stays afresh. A new tab then takes B's.
+                b.close_tab(tab_b, tab_c)
+                b.reload()  # at once: leaving the page writes what the timer has not yet
+                self.assertEqual(seen(), was_c)
+                b.driver.switch_to.window(tab_d)
+                b.reload()
+                self.assertEqual(seen(), fresh)
+                tab_e = b.new_tab(stubs)
+                self.assertEqual(seen(), was_b)
+                for handle in (tab_c, tab_d):
+                    b.close_tab(handle, tab_e)
+                b.open()
+
+    def test_work_kept_by_the_earlier_single_slot_is_taken_over(self):
+        b = self.browser
+        b.open()
+        data = json.dumps(sample_project(), ensure_ascii=False).encode("utf-8")
+        b.run([{"op": "openProject", "file": "乙.pilecalc", "hex": data.hex()},
+               {"op": "set", "name": "edt_frk", "text": "41"}])
+        b.driver.execute_script("pilecalcPage.storeNow()")
+        was = b.run([{"op": "project"}, {"op": "snapshot", "title": True}])
+        self.assertEqual(was[1]["title"], "乙.pilecalc* - 嵌岩桩承载力计算 (JTS167-4-2012)")
+        # The work as the single slot of the earlier release held it (no time of change);
+        # this tab's own slot and its id are gone, so the tab opens as a new one.
+        b.driver.execute_script("""
+            const key = pilecalcPage.storeKey;
+            const state = JSON.parse(localStorage.getItem(key + '.state'));
+            localStorage.setItem(arguments[0], localStorage.getItem(key));
+            localStorage.setItem(arguments[0] + '.saved', localStorage.getItem(key + '.saved'));
+            localStorage.setItem(arguments[0] + '.state',
+                                 JSON.stringify({modified: state.modified, withSaved: state.withSaved}));
+            for (const k of Object.keys(localStorage)) if (k.startsWith(key)) localStorage.removeItem(k);
+            sessionStorage.clear();""", STORE_KEY)
+        b.driver.get("about:blank")
+        b.open(fresh=False, before_scripts=["sessionStorage.clear()"])
+        now = b.run([{"op": "project"}, {"op": "snapshot", "title": True}])
+        self.assertEqual(now[0], was[0])
+        self.assertEqual(now[1]["title"], was[1]["title"])
+        self.assertEqual(b.run([{"op": "set", "name": "edt_frk", "text": "35"}, {"op": "snapshot", "title": True}])[1]
+                         ["title"], "乙.pilecalc - 嵌岩桩承载力计算 (JTS167-4-2012)")
+        # Moved into the tab's own slot: the old keys are gone and no other tab takes it again.
+        keys = b.driver.execute_script("return Object.keys(localStorage).filter(k => k.startsWith(arguments[0]))",
+                                       STORE_KEY)
+        self.assertNotIn(STORE_KEY, keys)
+        self.assertNotIn(STORE_KEY + ".state", keys)
+        self.assertIn(b.driver.execute_script("return pilecalcPage.storeKey"), keys)
+        self.assertEqual(len(json.loads(b.kept())["piles"]), 5)
+        first = b.driver.current_window_handle
+        other = b.new_tab()
+        self.assertEqual(b.driver.execute_script("return pilecalcPage.session.state().pileCount"), 0)
+        b.close_tab(other, first)
+
+    def test_work_comes_back_when_locks_or_session_storage_fail(self):
+        stubs = {
+            "locks throw": "LockManager.prototype.request = function () {"
+                           " throw new DOMException('denied', 'SecurityError'); };",
+            "locks reject": "LockManager.prototype.request = function () {"
+                            " return Promise.reject(new DOMException('denied', 'SecurityError')); };",
+            "no session storage": "Object.defineProperty(window, 'sessionStorage', { get() {"
+                                  " throw new DOMException('denied', 'SecurityError'); } });",
+        }
+        catch_errors = ("window.pageErrors = []; addEventListener('error', (e) => pageErrors.push(String(e.message)));"
+                        "addEventListener('unhandledrejection', (e) => pageErrors.push(String(e.reason)));")
+        b = self.browser
+        for label, stub in stubs.items():
+            with self.subTest(storage=label):
+                b.open(before_scripts=[catch_errors, stub])
+                b.run([{"op": "set", "name": "cbe_dd", "text": "1400"}, {"op": "click", "name": "cbt_compute"},
+                       {"op": "set", "name": "cbe_hr", "text": "2.5d"}])
+                b.driver.execute_script("pilecalcPage.storeNow()")
+                was = b.run([{"op": "project"}])
+                b.driver.get("about:blank")
+                b.open(fresh=False, before_scripts=[catch_errors, stub])
+                self.assertEqual(b.run([{"op": "project"}]), was)
+                self.assertTrue(b.driver.execute_script("return pilecalcPage.project.storageWorks"))
+                self.assertEqual(b.driver.execute_script("return window.pageErrors"), [])
 
     # ---- figures ------------------------------------------------------------------------
     def test_performance(self):
@@ -856,7 +1016,7 @@ class PageTest(unittest.TestCase):
               pilecalcPage.storeNow();
               const t3 = performance.now();
               done({ok, open: t1 - t0, store: t3 - t2, piles: pilecalcPage.session.state().pileCount,
-                    kept: (localStorage.getItem('pilecalc.work') || '').length});
+                    kept: (localStorage.getItem(pilecalcPage.storeKey) || '').length});
             });
         """, json.dumps(data, ensure_ascii=False, indent=4))
         FIGURES.update({"open a 10,000-pile project (ms)": figures["open"],
