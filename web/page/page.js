@@ -866,9 +866,10 @@
     }
   }
 
-  // Web Locks: holds the lock of a slot until release() (or the page's end). Resolves
-  // held: true when held (or queued, with wait: behind a page of this tab that is going
-  // away), false when another page holds it, null when the browser offers no locks.
+  // Web Locks: holds the lock of a slot until release() (or the page's end). wait: true
+  // queues for it (behind a page of this tab that is going away) and counts as held at
+  // once; false takes it only if free now; a number of ms waits that long for it.
+  // Resolves held: true, false (another page holds it) or null (no locks here).
   function lockSlot(keys, wait) {
     const locks = window.navigator.locks;
     const none = { held: null, release() {} };
@@ -876,22 +877,36 @@
     return new Promise((resolve) => {
       let release = () => {};
       const kept = new Promise((done) => { release = done; });
+      let timer = 0;
       try {
-        locks.request(keys.lock, wait ? {} : { ifAvailable: true }, (lock) => {
+        const options = wait === false ? { ifAvailable: true } : {};
+        if (typeof wait === "number") {
+          const abort = new AbortController();
+          options.signal = abort.signal;
+          timer = setTimeout(() => abort.abort(), wait);
+        }
+        locks.request(keys.lock, options, (lock) => {
+          clearTimeout(timer);
           if (!lock) {
             resolve({ held: false, release() {} });
             return undefined;
           }
           resolve({ held: true, release });
           return kept;
-        }).catch(() => resolve(none));
+        }).catch((e) => resolve(e && e.name === "AbortError" ? { held: false, release() {} } : none));
       } catch (e) {
+        clearTimeout(timer);
         resolve(none);
         return;
       }
-      if (wait) resolve({ held: true, release });
+      if (wait === true) resolve({ held: true, release });
     });
   }
+  const pause = (ms) => new Promise((done) => { setTimeout(done, ms); });
+  const leaseHeld = (lease) => Boolean(lease) && lease.owner !== tab.owner && lease.until > Date.now();
+  // A page that is going away (a reload, a closed tab) gives its slot up a moment later
+  // than the next page may start: the slot counts as held only if it stays so that long.
+  const GOING_MS = 1500;
 
   // The lease says which page holds the slot and until when.
   function claim() {
@@ -913,7 +928,7 @@
     } catch (e) {
       return;
     }
-    if (lease && lease.owner !== tab.owner && lease.until > Date.now()) {
+    if (leaseHeld(lease)) {
       tab.release();
       tab.release = () => {};
       useSlot(newSlotId());
@@ -992,8 +1007,11 @@
     if (own && storage) {
       // A tab opened as a copy of another (its sessionStorage copied) finds the slot's
       // lease still held by the other page: it is a new tab.
-      const lease = readLease(storage, slotKeys(own));
-      if (lease && lease.owner !== tab.owner && lease.until > Date.now()) own = null;
+      const keys = slotKeys(own);
+      for (let waited = 0; own && leaseHeld(readLease(storage, keys)); waited += 50) {
+        if (waited >= GOING_MS) own = null;
+        else await pause(50);
+      }
     }
     if (own || !storage) {
       useSlot(own || newSlotId());
@@ -1010,10 +1028,12 @@
       candidates = [];
     }
     for (const candidate of candidates) {
-      const lock = await lockSlot(candidate.keys, false);
+      // An open tab renews its lease and holds its lock; a slot whose lease was given up
+      // but whose lock is not free yet belongs to a page going away.
+      const leased = leaseHeld(readLease(storage, candidate.keys));
+      const lock = await lockSlot(candidate.keys, leased ? false : GOING_MS);
       if (lock.held === false) continue;
-      const lease = readLease(storage, candidate.keys);
-      if (lock.held === null && lease && lease.until > Date.now()) continue; // taken meanwhile
+      if (lock.held === null && leaseHeld(readLease(storage, candidate.keys))) continue; // taken meanwhile
       if (candidate.keys === LEGACY) {
         if (!restoreWork(storage, LEGACY)) {
           lock.release();

@@ -11,6 +11,7 @@ bytes of a saved file, and the answers must be equal, the time of day aside.
 
 Usage: page_test.py BUILD_WEB_DIR DESKTOP_REFERENCE [unittest options]
 """
+import http.server
 import json
 import os
 import random
@@ -18,6 +19,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -133,19 +135,37 @@ def project_hex(data):
 
 
 
+def serve(folder):
+    """Serves the folder on a port of 127.0.0.1 of its own; returns the server and its address."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=folder, **kwargs)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Quiet)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
 class Browser:
-    def __init__(self, downloads):
+    def __init__(self, downloads, served=None):
+        """served: the address of a local server the page is opened from, else its file."""
         options = Options()
         options.binary_location = "/usr/bin/chromium"
-        # No network: every address but the page's own file leads nowhere.
-        for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=412,860",
-                    "--disable-dev-shm-usage", "--proxy-server=127.0.0.1:9", "--proxy-bypass-list=<-loopback>"):
+        # No network: every address but the page's own file (or the local server) leads nowhere.
+        args = ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=412,860",
+                "--disable-dev-shm-usage", "--proxy-server=127.0.0.1:9"]
+        if not served:
+            args.append("--proxy-bypass-list=<-loopback>")
+        for arg in args:
             options.add_argument(arg)
         options.add_experimental_option("prefs", {"download.default_directory": downloads,
                                                   "download.prompt_for_download": False})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_script_timeout(600)
-        self.url = "file://" + os.path.join(BUILD_WEB, "pilecalc.html")
+        self.url = (served or "file://" + BUILD_WEB + "/") + "pilecalc.html"
         with open(os.path.join(HERE, "driver.js"), encoding="utf-8") as f:
             self.driver_js = f.read()
 
@@ -197,6 +217,14 @@ class Browser:
         self.driver.switch_to.window(handle)
         self.driver.close()
         self.driver.switch_to.window(then)
+
+    def close_other_tabs(self):
+        """Back to one tab, the page opened afresh in it."""
+        keep = self.driver.window_handles[-1]
+        for handle in self.driver.window_handles[:-1]:
+            self.close_tab(handle, keep)
+        self.driver.switch_to.window(keep)
+        self.open()
 
     def kept(self, key=None):
         """The project file this tab keeps in the browser's storage (or under key), or None."""
@@ -330,6 +358,20 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
+        if cls.served:
+            cls.served.quit()
+            cls.server.shutdown()
+
+    served = None
+
+    def served_browser(self):
+        """A second browser that opens the page from a local server (its tabs share the
+        storage for certain; from disk Chromium may not yet show one tab's writes to another)."""
+        cls = type(self)
+        if not cls.served:
+            cls.server, address = serve(BUILD_WEB)
+            cls.served = Browser(cls.downloads, address)
+        return cls.served
 
     def compare(self, commands, query="", comma=False, gbk=False):
         """Runs the commands on both and fails at the first answer that differs."""
@@ -814,7 +856,7 @@ class PageTest(unittest.TestCase):
         no_locks = "Object.defineProperty(Navigator.prototype, 'locks', { get() { return undefined; } });"
         base = "嵌岩桩承载力计算 (JTS167-4-2012)"
         look = [{"op": "project"}, {"op": "snapshot", "title": True}]
-        b = self.browser
+        b = self.served_browser()
 
         def work(*diameters):
             commands = []
@@ -830,6 +872,7 @@ class PageTest(unittest.TestCase):
         def kept_diameters():
             return [p["inputs"]["d"] for p in json.loads(b.kept())["piles"]]
 
+        self.addCleanup(b.close_other_tabs)
         for label, stubs in (("web locks", []), ("leases alone", [no_locks])):
             with self.subTest(tabs=label):
                 b.open(before_scripts=stubs)
@@ -878,14 +921,12 @@ class PageTest(unittest.TestCase):
                 b.driver.switch_to.window(tab_d)
                 b.reload()
                 self.assertEqual(seen(), fresh)
-                tab_e = b.new_tab(stubs)
+                b.new_tab(stubs)
                 self.assertEqual(seen(), was_b)
-                for handle in (tab_c, tab_d):
-                    b.close_tab(handle, tab_e)
-                b.open()
+                b.close_other_tabs()
 
     def test_work_kept_by_the_earlier_single_slot_is_taken_over(self):
-        b = self.browser
+        b = self.served_browser()
         b.open()
         data = json.dumps(sample_project(), ensure_ascii=False).encode("utf-8")
         b.run([{"op": "openProject", "file": "乙.pilecalc", "hex": data.hex()},
@@ -934,7 +975,7 @@ class PageTest(unittest.TestCase):
         }
         catch_errors = ("window.pageErrors = []; addEventListener('error', (e) => pageErrors.push(String(e.message)));"
                         "addEventListener('unhandledrejection', (e) => pageErrors.push(String(e.reason)));")
-        b = self.browser
+        b = self.served_browser()
         for label, stub in stubs.items():
             with self.subTest(storage=label):
                 b.open(before_scripts=[catch_errors, stub])
