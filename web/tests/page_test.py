@@ -913,14 +913,19 @@ class PageTest(unittest.TestCase):
                 # With every kept work held by an open tab, another tab starts afresh.
                 tab_d = b.new_tab(stubs)
                 self.assertEqual(seen(), fresh)
-                # B closes; a reload of C still finds C's work, not B's newer one, and a
-                # reload of D, which kept nothing, stays afresh. A new tab then takes B's.
+                # B closes; a reload of C still finds C's work, not B's that no tab holds
+                # now, and a reload of D, which kept nothing, stays afresh.
                 b.close_tab(tab_b, tab_c)
                 b.reload()  # at once: leaving the page writes what the timer has not yet
                 self.assertEqual(seen(), was_c)
                 b.driver.switch_to.window(tab_d)
                 b.reload()
                 self.assertEqual(seen(), fresh)
+                # C closes too: a new tab takes the newest work no tab holds (C's, changed
+                # last), the next new tab B's.
+                b.close_tab(tab_c, tab_d)
+                b.new_tab(stubs)
+                self.assertEqual(seen(), was_c)
                 b.new_tab(stubs)
                 self.assertEqual(seen(), was_b)
                 b.close_other_tabs()
