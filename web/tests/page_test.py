@@ -931,6 +931,33 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(seen(), was_b)
                 b.close_other_tabs()
 
+    def test_a_copied_tab_starts_afresh_and_leaves_the_first_its_work(self):
+        """A tab opened as a copy of an open one carries the same slot id in its
+        sessionStorage; it must not take the first tab's work as its own start."""
+        b = self.served_browser()
+        self.addCleanup(b.close_other_tabs)
+        b.open()
+        fresh = b.run([{"op": "project"}])
+        b.run([{"op": "set", "name": "cbe_dd", "text": "1800"}, {"op": "click", "name": "cbt_compute"}])
+        b.driver.execute_script("pilecalcPage.storeNow()")
+        first = b.driver.current_window_handle
+        was = b.run([{"op": "project"}])
+        key = b.driver.execute_script("return pilecalcPage.storeKey")
+        b.driver.execute_script("window.open(location.href)")
+        copy = [h for h in b.driver.window_handles if h != first][0]
+        b.driver.switch_to.window(copy)
+        b.wait_ready(time.monotonic())
+        self.assertEqual(b.driver.execute_script("return sessionStorage.getItem(arguments[0])", STORE_KEY + ".tab"),
+                         b.driver.execute_script("return pilecalcPage.storeKey").split(".")[-1])
+        self.assertNotEqual(b.driver.execute_script("return pilecalcPage.storeKey"), key)
+        self.assertEqual(b.run([{"op": "project"}]), fresh)
+        b.run([{"op": "set", "name": "cbe_dd", "text": "2000"}, {"op": "click", "name": "cbt_compute"}])
+        b.driver.execute_script("pilecalcPage.storeNow()")
+        self.assertEqual([p["inputs"]["d"] for p in json.loads(b.kept())["piles"]], ["2000"])
+        self.assertEqual([p["inputs"]["d"] for p in json.loads(b.kept(key))["piles"]], ["1800"])
+        b.driver.switch_to.window(first)
+        self.assertEqual(b.run([{"op": "project"}]), was)
+
     def test_work_kept_by_the_earlier_single_slot_is_taken_over(self):
         b = self.served_browser()
         b.open()
