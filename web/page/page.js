@@ -847,9 +847,10 @@
     gone: false, // the page was left: its lease is not renewed (the tab hides after that)
   };
   function newSlotId() { return `tab-${Date.now().toString(36)}-${randomText()}`; }
-  function useSlot(id) {
+  function useSlot(id, remember = true) {
     tab.id = id;
     tab.keys = slotKeys(id);
+    if (!remember) return;
     try {
       window.sessionStorage.setItem(TAB_KEY, id);
     } catch (e) {
@@ -919,7 +920,9 @@
   }
   // A page renews its lease and, finding its slot taken over by another (a page that was
   // frozen or kept for "back" while its lease ran out), moves its work to a new slot:
-  // both keep it, neither loses it.
+  // both keep it, neither loses it. The tab's sessionStorage keeps the old id: the page
+  // that took the slot over may be this tab's next one, and a page on its way out must
+  // not send that one to its own work.
   function beat() {
     if (!tab.keys || tab.gone) return;
     let lease = null;
@@ -931,7 +934,7 @@
     if (leaseHeld(lease)) {
       tab.release();
       tab.release = () => {};
-      useSlot(newSlotId());
+      useSlot(newSlotId(), false);
       lockSlot(tab.keys, false).then((lock) => { tab.release = lock.release; });
       project.stored = null;
       storeNow();

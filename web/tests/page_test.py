@@ -958,6 +958,28 @@ class PageTest(unittest.TestCase):
         b.driver.switch_to.window(first)
         self.assertEqual(b.run([{"op": "project"}]), was)
 
+    def test_a_page_whose_slot_was_taken_over_moves_its_work(self):
+        """A page frozen past its lease finds, on waking, its slot taken by another page:
+        it keeps its work in a new slot and leaves the other page's alone."""
+        b = self.served_browser()
+        b.open()
+        b.run([{"op": "set", "name": "cbe_dd", "text": "1200"}, {"op": "click", "name": "cbt_compute"}])
+        b.driver.execute_script("pilecalcPage.storeNow()")
+        key = b.driver.execute_script("return pilecalcPage.storeKey")
+        b.driver.execute_script("""
+            localStorage.setItem(arguments[0], 'the other page');
+            localStorage.setItem(arguments[0] + '.beat', JSON.stringify({owner: 'other', until: Date.now() + 60000}));
+            document.dispatchEvent(new Event('visibilitychange'));""", key)
+        moved = b.driver.execute_script("return pilecalcPage.storeKey")
+        self.assertNotEqual(moved, key)
+        self.assertEqual([p["inputs"]["d"] for p in json.loads(b.kept())["piles"]], ["1200"])
+        b.run([{"op": "set", "name": "cbe_dd", "text": "1300"}, {"op": "click", "name": "cbt_compute"}])
+        b.driver.execute_script("pilecalcPage.storeNow()")
+        self.assertEqual([p["inputs"]["d"] for p in json.loads(b.kept())["piles"]], ["1200", "1300"])
+        self.assertEqual(b.kept(key), "the other page")
+        lease = json.loads(b.driver.execute_script("return localStorage.getItem(arguments[0])", moved + ".beat"))
+        self.assertNotEqual(lease["owner"], "other")
+
     def test_work_kept_by_the_earlier_single_slot_is_taken_over(self):
         b = self.served_browser()
         b.open()
