@@ -827,6 +827,7 @@
   // minute. Closing (or leaving) the page gives the lease up at once. A new tab takes over
   // the newest slot that no open tab holds: the work of a tab that was closed comes back.
   const TAB_KEY = `${STORE_KEY}.tab`; // in sessionStorage: this tab's slot id
+  const PAGE_KEY = `${STORE_KEY}.page`; // in sessionStorage: the tab's newest page
   const BEAT_MS = 2000;
   const LEASE_MS = 3 * BEAT_MS;
   const HIDDEN_LEASE_MS = 75000;
@@ -905,9 +906,27 @@
   }
   const pause = (ms) => new Promise((done) => { setTimeout(done, ms); });
   const leaseHeld = (lease) => Boolean(lease) && lease.owner !== tab.owner && lease.until > Date.now();
-  // A page that is going away (a reload, a closed tab) gives its slot up a moment later
-  // than the next page may start: the slot counts as held only if it stays so that long.
+  // A page that is going away (a reload, a closed tab) may give its slot up a moment later
+  // than the next page starts: a slot counts as held only if it stays so that long. A
+  // page replaced in its tab sees so at its next beat and gives the slot up then.
   const GOING_MS = 1500;
+  const REPLACED_MS = 2 * BEAT_MS;
+  // Whether a newer page has started in this tab (the tab's pages share its sessionStorage).
+  function replaced() {
+    try {
+      const page = window.sessionStorage.getItem(PAGE_KEY);
+      return page !== null && page !== tab.owner;
+    } catch (e) {
+      return false;
+    }
+  }
+  function markNewestPage() {
+    try {
+      window.sessionStorage.setItem(PAGE_KEY, tab.owner);
+    } catch (e) {
+      // Without sessionStorage every page is a tab of its own.
+    }
+  }
 
   // The lease says which page holds the slot and until when.
   function claim() {
@@ -925,6 +944,13 @@
   // not send that one to its own work.
   function beat() {
     if (!tab.keys || tab.gone) return;
+    if (replaced()) {
+      // The tab's next page waits for this slot: the last changes go in first.
+      storeNow();
+      tab.gone = true;
+      giveUpSlot();
+      return;
+    }
     let lease = null;
     try {
       lease = readLease(window.localStorage, tab.keys);
@@ -992,6 +1018,7 @@
   // At start: this tab's own slot (a reload), else the newest slot no open tab holds,
   // else a new one. Resolves when the work kept there, if any, is on the page.
   async function takeSlot() {
+    markNewestPage();
     let storage = null;
     let own = null;
     try {
@@ -1009,11 +1036,17 @@
     if (own && !/^tab-[0-9a-z]+-[0-9a-z]+$/.test(own)) own = null;
     if (own && storage) {
       // A tab opened as a copy of another (its sessionStorage copied) finds the slot's
-      // lease still held by the other page: it is a new tab.
+      // lease still held by the other page, which is no page of this tab: the copy starts
+      // afresh in a slot of its own (the work of closed tabs is for a tab opened anew).
       const keys = slotKeys(own);
-      for (let waited = 0; own && leaseHeld(readLease(storage, keys)); waited += 50) {
-        if (waited >= GOING_MS) own = null;
-        else await pause(50);
+      for (let waited = 0; leaseHeld(readLease(storage, keys)); waited += 50) {
+        if (waited >= REPLACED_MS) {
+          useSlot(newSlotId());
+          claim();
+          tab.release = (await lockSlot(tab.keys, false)).release;
+          return;
+        }
+        await pause(50);
       }
     }
     if (own || !storage) {
@@ -1071,7 +1104,7 @@
   function storeNow() {
     clearTimeout(project.storeTimer);
     project.storeTimer = 0;
-    if (!session || !tab.keys) return;
+    if (!session || !tab.keys || tab.gone) return; // a page that left holds no slot
     const current = currentProject();
     const text = JSON.stringify(current);
     const modified = text !== project.saved;
@@ -1341,6 +1374,7 @@
     });
     window.addEventListener("pageshow", (e) => {
       if (!e.persisted) return;
+      markNewestPage();
       tab.gone = false;
       beat();
     });
