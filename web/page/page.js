@@ -1115,10 +1115,6 @@
     const keys = tab.keys;
     try {
       const storage = window.localStorage;
-      // Only the page that holds the slot writes it: a page on its way out, or one frozen
-      // and woken later, must not overwrite the work of the page that took the slot over.
-      const lease = readLease(storage, keys);
-      if (lease && lease.owner !== tab.owner) return;
       if (!keep) {
         for (const key of [keys.file, keys.state, keys.saved]) storage.removeItem(key);
       } else {
