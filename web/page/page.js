@@ -812,299 +812,17 @@
   }
 
   // ---- the browser's storage ----
-  // Each tab keeps its session in a slot of its own, so two tabs never overwrite each
-  // other's work. A slot is a project file with its file name (STORE_KEY.<id>), whether it
-  // has unsaved changes and when it last changed (".state"), the saved state it is compared
-  // with (".saved") and, while a tab holds it, that tab's lease (".beat"); plain texts, so
-  // a large project is not escaped once more. The tab's slot id lives in its
-  // sessionStorage, so a reload of the tab finds its own slot again. A session as the page
-  // starts it leaves nothing there. Storage that is full, disabled or refused costs the
-  // keeping, never the page.
-  //
-  // A tab holds its slot by a Web Lock of the slot's name where the browser offers locks,
-  // and always by a lease it renews every few seconds (pages from disk may have no locks).
-  // The lease is long while the tab is hidden: a hidden tab's timers may run only once a
-  // minute. Closing (or leaving) the page gives the lease up at once. A new tab takes over
-  // the newest slot that no open tab holds: the work of a tab that was closed comes back.
-  const TAB_KEY = `${STORE_KEY}.tab`; // in sessionStorage: this tab's slot id
-  const PAGE_KEY = `${STORE_KEY}.page`; // in sessionStorage: the tab's newest page
-  const BEAT_MS = 2000;
-  const LEASE_MS = 3 * BEAT_MS;
-  const HIDDEN_LEASE_MS = 75000;
-  const SLOT_FILE = new RegExp(`^${STORE_KEY.replace(/\./g, "\\.")}\\.(tab-[0-9a-z]+-[0-9a-z]+)$`);
-  // The single slot an earlier release kept for all tabs: taken over as one no tab holds.
-  const LEGACY = { file: STORE_KEY, state: `${STORE_KEY}.state`, saved: `${STORE_KEY}.saved`, beat: null,
-    lock: STORE_KEY };
-  function slotKeys(id) {
-    const file = `${STORE_KEY}.${id}`;
-    return { file, state: `${file}.state`, saved: `${file}.saved`, beat: `${file}.beat`, lock: file };
-  }
-  const randomText = () => Math.random().toString(36).slice(2, 10) || "0";
-  const tab = {
-    id: "",
-    keys: null,
-    owner: `${Date.now().toString(36)}${randomText()}`, // this page, as a lease names it
-    release: () => {}, // gives up the slot's Web Lock
-    gone: false, // the page was left: its lease is not renewed (the tab hides after that)
-  };
-  function newSlotId() { return `tab-${Date.now().toString(36)}-${randomText()}`; }
-  function useSlot(id, remember = true) {
-    tab.id = id;
-    tab.keys = slotKeys(id);
-    if (!remember) return;
-    try {
-      window.sessionStorage.setItem(TAB_KEY, id);
-    } catch (e) {
-      // Without sessionStorage a reload of this tab is a new tab: it finds its slot free.
-    }
-  }
-  function readLease(storage, keys) {
-    if (!keys.beat) return null;
-    try {
-      const lease = JSON.parse(storage.getItem(keys.beat) || "null");
-      return lease && typeof lease.until === "number" ? lease : null;
-    } catch (e) {
-      return null;
-    }
-  }
-
-  // Web Locks: holds the lock of a slot until release() (or the page's end). wait: true
-  // queues for it (behind a page of this tab that is going away) and counts as held at
-  // once; false takes it only if free now; a number of ms waits that long for it.
-  // Resolves held: true, false (another page holds it) or null (no locks here).
-  function lockSlot(keys, wait) {
-    const locks = window.navigator.locks;
-    const none = { held: null, release() {} };
-    if (!locks) return Promise.resolve(none);
-    return new Promise((resolve) => {
-      let release = () => {};
-      const kept = new Promise((done) => { release = done; });
-      let timer = 0;
-      try {
-        const options = wait === false ? { ifAvailable: true } : {};
-        if (typeof wait === "number") {
-          const abort = new AbortController();
-          options.signal = abort.signal;
-          timer = setTimeout(() => abort.abort(), wait);
-        }
-        locks.request(keys.lock, options, (lock) => {
-          clearTimeout(timer);
-          if (!lock) {
-            resolve({ held: false, release() {} });
-            return undefined;
-          }
-          resolve({ held: true, release });
-          return kept;
-        }).catch((e) => resolve(e && e.name === "AbortError" ? { held: false, release() {} } : none));
-      } catch (e) {
-        clearTimeout(timer);
-        resolve(none);
-        return;
-      }
-      if (wait === true) resolve({ held: true, release });
-    });
-  }
-  const pause = (ms) => new Promise((done) => { setTimeout(done, ms); });
-  const leaseHeld = (lease) => Boolean(lease) && lease.owner !== tab.owner && lease.until > Date.now();
-  // A page that is going away (a reload, a closed tab) may give its slot up a moment later
-  // than the next page starts: a slot counts as held only if it stays so that long. A
-  // page replaced in its tab sees so at its next beat and gives the slot up then.
-  const GOING_MS = 1500;
-  const REPLACED_MS = 2 * BEAT_MS;
-  // Whether a newer page has started in this tab (the tab's pages share its sessionStorage).
-  function replaced() {
-    try {
-      const page = window.sessionStorage.getItem(PAGE_KEY);
-      return page !== null && page !== tab.owner;
-    } catch (e) {
-      return false;
-    }
-  }
-  function markNewestPage() {
-    try {
-      window.sessionStorage.setItem(PAGE_KEY, tab.owner);
-    } catch (e) {
-      // Without sessionStorage every page is a tab of its own.
-    }
-  }
-
-  // The lease says which page holds the slot and until when.
-  function claim() {
-    try {
-      window.localStorage.setItem(tab.keys.beat, JSON.stringify({
-        owner: tab.owner, until: Date.now() + (document.hidden ? HIDDEN_LEASE_MS : LEASE_MS) }));
-    } catch (e) {
-      // No storage: nothing to hold.
-    }
-  }
-  // A page renews its lease and, finding its slot taken over by another (a page that was
-  // frozen or kept for "back" while its lease ran out), moves its work to a new slot:
-  // both keep it, neither loses it. The tab's sessionStorage keeps the old id: the page
-  // that took the slot over may be this tab's next one, and a page on its way out must
-  // not send that one to its own work.
-  function beat() {
-    if (!tab.keys || tab.gone) return;
-    if (replaced()) {
-      // The tab's next page waits for this slot: the last changes go in first.
-      storeNow();
-      tab.gone = true;
-      giveUpSlot();
-      return;
-    }
-    let lease = null;
-    try {
-      lease = readLease(window.localStorage, tab.keys);
-    } catch (e) {
-      return;
-    }
-    if (leaseHeld(lease)) {
-      tab.release();
-      tab.release = () => {};
-      useSlot(newSlotId(), false);
-      lockSlot(tab.keys, false).then((lock) => { tab.release = lock.release; });
-      project.stored = null;
-      storeNow();
-    }
-    claim();
-  }
-  // Leaving the page gives the slot up at once, for the next tab to take.
-  function giveUpSlot() {
-    if (!tab.keys) return;
-    try {
-      const storage = window.localStorage;
-      const lease = readLease(storage, tab.keys);
-      if (lease && lease.owner === tab.owner) storage.removeItem(tab.keys.beat);
-    } catch (e) {
-      // No storage: nothing held.
-    }
-  }
-
-  // The slots this tab may take at start, newest first: those with kept work and, where
-  // the browser has no locks, a lease run out (a Web Lock is free once its page has gone,
-  // and is tried when taking the slot). Leases of slots without work, left by pages that
-  // ended without giving them up, go.
-  function freeSlots(storage, byLease) {
-    const now = Date.now();
-    const ids = new Set();
-    for (let i = 0; i < storage.length; ++i) {
-      const key = storage.key(i);
-      const match = /^(.*)\.beat$/.exec(key || "");
-      const id = SLOT_FILE.exec(match ? match[1] : key || "");
-      if (id) ids.add(id[1]);
-    }
-    const free = [];
-    for (const id of ids) {
-      const keys = slotKeys(id);
-      const lease = readLease(storage, keys);
-      const leased = Boolean(lease) && lease.until > now;
-      if (storage.getItem(keys.file) === null) {
-        if (!leased) storage.removeItem(keys.beat);
-        continue;
-      }
-      if (leased && byLease) continue;
-      let at = 0;
-      try {
-        at = Number(JSON.parse(storage.getItem(keys.state) || "null").at) || 0;
-      } catch (e) {
-        at = 0;
-      }
-      free.push({ keys, id, at });
-    }
-    free.sort((a, b) => b.at - a.at);
-    if (storage.getItem(LEGACY.file) !== null) free.push({ keys: LEGACY, id: "", at: -1 });
-    return free;
-  }
-
-  // At start: this tab's own slot (a reload), else the newest slot no open tab holds,
-  // else a new one. Resolves when the work kept there, if any, is on the page.
-  async function takeSlot() {
-    markNewestPage();
-    let storage = null;
-    let own = null;
-    try {
-      storage = window.localStorage;
-      storage.getItem(STORE_KEY);
-    } catch (e) {
-      project.storageWorks = false;
-      storage = null;
-    }
-    try {
-      own = window.sessionStorage.getItem(TAB_KEY);
-    } catch (e) {
-      own = null;
-    }
-    if (own && !/^tab-[0-9a-z]+-[0-9a-z]+$/.test(own)) own = null;
-    if (own && storage) {
-      // A tab opened as a copy of another (its sessionStorage copied) finds the slot's
-      // lease still held by the other page, which is no page of this tab: the copy starts
-      // afresh in a slot of its own (the work of closed tabs is for a tab opened anew).
-      const keys = slotKeys(own);
-      for (let waited = 0; leaseHeld(readLease(storage, keys)); waited += 50) {
-        if (waited >= REPLACED_MS) {
-          useSlot(newSlotId());
-          claim();
-          tab.release = (await lockSlot(tab.keys, false)).release;
-          return;
-        }
-        await pause(50);
-      }
-    }
-    if (own || !storage) {
-      useSlot(own || newSlotId());
-      claim();
-      const lock = await lockSlot(tab.keys, true);
-      tab.release = lock.release;
-      if (own && storage) restoreWork(storage, tab.keys);
-      return;
-    }
-    let candidates = [];
-    try {
-      candidates = freeSlots(storage, !window.navigator.locks);
-    } catch (e) {
-      candidates = [];
-    }
-    for (const candidate of candidates) {
-      // An open tab renews its lease and holds its lock; a slot whose lease was given up
-      // but whose lock is not free yet belongs to a page going away.
-      const leased = leaseHeld(readLease(storage, candidate.keys));
-      const lock = await lockSlot(candidate.keys, leased ? false : GOING_MS);
-      if (lock.held === false) continue;
-      if (lock.held === null && leaseHeld(readLease(storage, candidate.keys))) continue; // taken meanwhile
-      if (candidate.keys === LEGACY) {
-        if (!restoreWork(storage, LEGACY)) {
-          lock.release();
-          continue;
-        }
-        // Into a slot of this tab's own; the old keys go once it is written.
-        useSlot(newSlotId());
-        claim();
-        tab.release = (await lockSlot(tab.keys, false)).release;
-        project.stored = null;
-        storeNow();
-        if (project.storageWorks) {
-          for (const key of [LEGACY.file, LEGACY.state, LEGACY.saved]) storage.removeItem(key);
-        }
-        lock.release();
-        return;
-      }
-      useSlot(candidate.id);
-      tab.release = lock.release;
-      claim();
-      if (restoreWork(storage, candidate.keys)) return;
-      // Work the page cannot read is left alone for another try: this tab takes a new slot.
-      giveUpSlot();
-      lock.release();
-      tab.keys = null;
-    }
-    useSlot(newSlotId());
-    claim();
-    tab.release = (await lockSlot(tab.keys, false)).release;
-  }
-
+  // The session goes into the storage as a project file with its file name (STORE_KEY),
+  // whether it has unsaved changes (".state") and the saved state it is compared with
+  // (".saved"); plain texts, so a large project is not escaped once more. A session as
+  // the page starts it leaves nothing there. Storage that is full, disabled or refused
+  // costs the keeping, never the page.
+  const STATE_KEY = `${STORE_KEY}.state`;
+  const SAVED_KEY = `${STORE_KEY}.saved`;
   function storeNow() {
     clearTimeout(project.storeTimer);
     project.storeTimer = 0;
-    if (!session || !tab.keys || tab.gone) return; // a page that left holds no slot
+    if (!session) return;
     const current = currentProject();
     const text = JSON.stringify(current);
     const modified = text !== project.saved;
@@ -1112,26 +830,25 @@
     const file = keep ? ProjectFile.projectText({ ...current, recovery: { projectPath: project.fileName } }) : null;
     const stored = project.stored || {};
     if (file === stored.file && modified === stored.modified && (!modified || project.saved === stored.saved)) return;
-    const keys = tab.keys;
     try {
       const storage = window.localStorage;
       if (!keep) {
-        for (const key of [keys.file, keys.state, keys.saved]) storage.removeItem(key);
+        for (const key of [STORE_KEY, STATE_KEY, SAVED_KEY]) storage.removeItem(key);
       } else {
         let saved = modified ? project.saved : null;
         if (saved === null) {
-          storage.removeItem(keys.saved);
+          storage.removeItem(SAVED_KEY);
         } else if (saved !== stored.saved) {
           try {
-            storage.setItem(keys.saved, saved);
+            storage.setItem(SAVED_KEY, saved);
           } catch (full) {
             // Without the saved copy the session still comes back, marked unsaved.
-            storage.removeItem(keys.saved);
+            storage.removeItem(SAVED_KEY);
             saved = null;
           }
         }
-        storage.setItem(keys.state, JSON.stringify({ modified, withSaved: saved !== null, at: Date.now() }));
-        storage.setItem(keys.file, file);
+        storage.setItem(STATE_KEY, JSON.stringify({ modified, withSaved: saved !== null }));
+        storage.setItem(STORE_KEY, file);
       }
       project.stored = keep ? { file, modified, saved: modified ? project.saved : null } : null;
       project.storageWorks = true;
@@ -1141,22 +858,24 @@
     }
   }
 
-  // The session kept in a slot comes back as it was. Returns whether it did.
-  function restoreWork(storage, keys) {
+  // The session kept by a tab that was closed comes back as it was.
+  function restoreWork() {
     let file = null;
     let workState = null;
     let saved = null;
     try {
-      file = storage.getItem(keys.file);
-      saved = storage.getItem(keys.saved);
-      workState = JSON.parse(storage.getItem(keys.state) || "null");
+      const storage = window.localStorage;
+      file = storage.getItem(STORE_KEY);
+      workState = JSON.parse(storage.getItem(STATE_KEY) || "null");
+      saved = storage.getItem(SAVED_KEY);
     } catch (e) {
-      workState = null;
+      project.storageWorks = false;
+      return;
     }
-    if (!file) return false;
+    if (!file) return;
     try {
       const read = ProjectFile.readProject(new TextEncoder().encode(file), core);
-      if (!read.project || applyProject(read.project)) return false;
+      if (!read.project || applyProject(read.project)) return;
       project.fileName = read.project.recovery ? read.project.recovery.projectPath : "";
       const modified = !workState || workState.modified !== false;
       // Unsaved with no saved copy (the storage was full): unsaved until the next save.
@@ -1164,10 +883,8 @@
         : JSON.stringify(currentProject());
       project.stored = { file, modified, saved: modified ? project.saved : null };
       updateTitle();
-      return true;
     } catch (e) {
       // Kept work the page cannot read is left alone; the page starts afresh.
-      return false;
     }
   }
 
@@ -1366,22 +1083,8 @@
       keepOrDiscardChanges(() => { project.lastOpen = openProjectFile(files[0]); });
     });
     // Leaving the page writes at once what the timer would have written a moment later.
-    // It also gives this tab's slot up; a page kept for "back" takes it again on return.
-    window.addEventListener("pagehide", () => {
-      storeNow();
-      tab.gone = true;
-      giveUpSlot();
-    });
-    window.addEventListener("pageshow", (e) => {
-      if (!e.persisted) return;
-      markNewestPage();
-      tab.gone = false;
-      beat();
-    });
-    document.addEventListener("visibilitychange", () => {
-      if (document.hidden) storeNow();
-      beat(); // a hidden tab's lease runs longer
-    });
+    window.addEventListener("pagehide", storeNow);
+    document.addEventListener("visibilitychange", () => { if (document.hidden) storeNow(); });
   }
 
   // ---- about box ------------------------------------------------------------------------
@@ -1538,10 +1241,8 @@
     fit();
     project.startProject = currentProject();
     project.saved = JSON.stringify(project.startProject);
-    takeSlot().catch(() => {}).then(() => {
-      setInterval(beat, BEAT_MS);
-      document.documentElement.dataset.ready = "1";
-    });
+    restoreWork();
+    document.documentElement.dataset.ready = "1";
   }
 
   // Served over http the page installs as an app and works offline: its service worker
@@ -1573,6 +1274,5 @@
     projectModified: () => projectModified(),
     openDone: () => (project.lastOpen || Promise.resolve()),
     storeNow: () => storeNow(),
-    get storeKey() { return tab.keys ? tab.keys.file : null; },
   };
 })();

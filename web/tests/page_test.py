@@ -11,7 +11,6 @@ bytes of a saved file, and the answers must be equal, the time of day aside.
 
 Usage: page_test.py BUILD_WEB_DIR DESKTOP_REFERENCE [unittest options]
 """
-import http.server
 import json
 import os
 import random
@@ -19,7 +18,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
@@ -135,37 +133,19 @@ def project_hex(data):
 
 
 
-def serve(folder):
-    """Serves the folder on a port of 127.0.0.1 of its own; returns the server and its address."""
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def __init__(self, *args, **kwargs):
-            super().__init__(*args, directory=folder, **kwargs)
-
-        def log_message(self, *args):
-            pass
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Quiet)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, "http://127.0.0.1:%d/" % server.server_address[1]
-
-
 class Browser:
-    def __init__(self, downloads, served=None):
-        """served: the address of a local server the page is opened from, else its file."""
+    def __init__(self, downloads):
         options = Options()
         options.binary_location = "/usr/bin/chromium"
-        # No network: every address but the page's own file (or the local server) leads nowhere.
-        args = ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=412,860",
-                "--disable-dev-shm-usage", "--proxy-server=127.0.0.1:9"]
-        if not served:
-            args.append("--proxy-bypass-list=<-loopback>")
-        for arg in args:
+        # No network: every address but the page's own file leads nowhere.
+        for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=412,860",
+                    "--disable-dev-shm-usage", "--proxy-server=127.0.0.1:9", "--proxy-bypass-list=<-loopback>"):
             options.add_argument(arg)
         options.add_experimental_option("prefs", {"download.default_directory": downloads,
                                                   "download.prompt_for_download": False})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_script_timeout(600)
-        self.url = (served or "file://" + BUILD_WEB + "/") + "pilecalc.html"
+        self.url = "file://" + os.path.join(BUILD_WEB, "pilecalc.html")
         with open(os.path.join(HERE, "driver.js"), encoding="utf-8") as f:
             self.driver_js = f.read()
 
@@ -204,31 +184,6 @@ class Browser:
         return self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
             "window.pageDriver.run(arguments[0]).then(done, (e) => done({error: String(e)}));", commands)
-
-    def new_tab(self, before_scripts=()):
-        """Opens the page in a new tab of the same browser, whose storage it shares;
-        returns the tab's handle."""
-        self.driver.switch_to.new_window("tab")
-        self.open(fresh=False, before_scripts=before_scripts)
-        return self.driver.current_window_handle
-
-    def close_tab(self, handle, then):
-        """Closes a tab as the user does and goes on in the tab `then`."""
-        self.driver.switch_to.window(handle)
-        self.driver.close()
-        self.driver.switch_to.window(then)
-
-    def close_other_tabs(self):
-        """Back to one tab."""
-        keep = self.driver.window_handles[-1]
-        for handle in self.driver.window_handles[:-1]:
-            self.close_tab(handle, keep)
-        self.driver.switch_to.window(keep)
-
-    def kept(self, key=None):
-        """The project file this tab keeps in the browser's storage (or under key), or None."""
-        return self.driver.execute_script(
-            "return localStorage.getItem(arguments[0] || pilecalcPage.storeKey)", key)
 
     def el(self, name):
         return self.driver.find_element(By.ID, name)
@@ -357,20 +312,6 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.browser.quit()
-        if cls.served:
-            cls.served.quit()
-            cls.server.shutdown()
-
-    served = None
-
-    def served_browser(self):
-        """A second browser that opens the page from a local server (its tabs share the
-        storage for certain; from disk Chromium may not yet show one tab's writes to another)."""
-        cls = type(self)
-        if not cls.served:
-            cls.server, address = serve(BUILD_WEB)
-            cls.served = Browser(cls.downloads, address)
-        return cls.served
 
     def compare(self, commands, query="", comma=False, gbk=False):
         """Runs the commands on both and fails at the first answer that differs."""
@@ -781,7 +722,7 @@ class PageTest(unittest.TestCase):
                {"op": "set", "name": "cbe_Gamacr", "text": "1.75"}])
         # Within 2 s of the last change the work is in the browser's storage.
         time.sleep(2)
-        stored = b.kept()
+        stored = b.driver.execute_script("return localStorage.getItem(arguments[0])", STORE_KEY)
         self.assertIsNotNone(stored)
         look = [{"op": "click", "name": "cbt_View"}, {"op": "snapshot", "memos": True, "title": True},
                 {"op": "project"}, {"op": "click", "name": "cbt_Exit"}]
@@ -814,7 +755,7 @@ class PageTest(unittest.TestCase):
         fresh = b.run(look)
         self.assertEqual(fresh[1]["title"], "嵌岩桩承载力计算 (JTS167-4-2012)")
         self.assertEqual(json.loads(bytes.fromhex(fresh[2]["project"]))["piles"], [])
-        self.assertIsNone(b.kept())
+        self.assertIsNone(b.driver.execute_script("return localStorage.getItem(arguments[0])", STORE_KEY))
 
     def test_full_or_disabled_storage_leaves_the_page_working(self):
         stubs = {
@@ -846,203 +787,6 @@ class PageTest(unittest.TestCase):
                 # Saving a project still works: it is a download.
                 saved = b.run([{"op": "saveProject", "file": "丁.pilecalc"}])[0]
                 self.assertEqual(len(json.loads(bytes.fromhex(saved["project"]))["piles"]), 2)
-
-    def test_two_tabs_keep_their_own_work(self):
-        """Each tab keeps its own work; a tab opened later takes over the work of one that
-        was closed (file name, unsaved mark and saved copy), never that of an open one; a
-        reload finds its own work. With Web Locks and, as from disk in browsers without
-        them, with the leases alone."""
-        no_locks = "Object.defineProperty(Navigator.prototype, 'locks', { get() { return undefined; } });"
-        base = "嵌岩桩承载力计算 (JTS167-4-2012)"
-        look = [{"op": "project"}, {"op": "snapshot", "title": True}]
-        b = self.served_browser()
-
-        def work(*diameters):
-            commands = []
-            for d in diameters:
-                commands += [{"op": "set", "name": "cbe_dd", "text": d}, {"op": "click", "name": "cbt_compute"}]
-            b.run(commands)
-            b.driver.execute_script("pilecalcPage.storeNow()")
-
-        def seen():
-            project, snapshot = b.run(look)
-            return project["project"], snapshot["title"], snapshot["cbe_dd"]["text"]
-
-        def kept_diameters():
-            return [p["inputs"]["d"] for p in json.loads(b.kept())["piles"]]
-
-        self.addCleanup(b.close_other_tabs)
-        # Without locks the main path only: reloads and the order of taking do not depend on them.
-        for label, stubs, full in (("web locks", [], True), ("leases alone", [no_locks], False)):
-            with self.subTest(tabs=label):
-                b.open(before_scripts=stubs)
-                self.assertEqual(b.driver.execute_script("return Boolean(navigator.locks)"), not stubs)
-                fresh = seen()
-                self.assertEqual(fresh[1], base)
-                tab_a = b.driver.current_window_handle
-                work("1200", "1300")
-                b.run([{"op": "saveProject", "file": "甲.pilecalc"}])
-                b.run([{"op": "set", "name": "cbe_dd", "text": "1250"}])
-                b.driver.execute_script("pilecalcPage.storeNow()")
-                was_a = seen()
-                self.assertEqual(was_a[1], "甲.pilecalc* - " + base)
-                # B opens while A is open: it starts afresh, then keeps piles of its own.
-                tab_b = b.new_tab(stubs)
-                self.assertEqual(seen(), fresh)
-                self.assertEqual(b.driver.execute_script("return pilecalcPage.session.state().pileCount"), 0)
-                work("1500", "1600", "1700")
-                was_b = seen()
-                # A reload of A finds A's work, not B's newer one.
-                b.driver.switch_to.window(tab_a)
-                if full:
-                    b.reload()
-                    self.assertEqual(seen(), was_a)
-                # A closes: a new tab takes A's work over, as A left it, and B keeps its own.
-                b.close_tab(tab_a, tab_b)
-                tab_c = b.new_tab(stubs)
-                self.assertEqual(seen(), was_a)
-                self.assertEqual(kept_diameters(), ["1200", "1300"])
-                b.run([{"op": "set", "name": "cbe_dd", "text": "1300"}])  # back as saved
-                was_c = seen()
-                self.assertEqual(was_c[1], "甲.pilecalc - " + base)
-                b.driver.switch_to.window(tab_b)
-                self.assertEqual(seen(), was_b)
-                self.assertEqual(kept_diameters(), ["1500", "1600", "1700"])
-                if not full:
-                    b.close_other_tabs()
-                    continue
-                # With every kept work held by an open tab, another tab starts afresh.
-                tab_d = b.new_tab(stubs)
-                self.assertEqual(seen(), fresh)
-                # B closes; a reload of C still finds C's work, not B's that no tab holds
-                # now, and a reload of D, which kept nothing, stays afresh.
-                b.close_tab(tab_b, tab_c)
-                b.reload()  # at once: leaving the page writes what the timer has not yet
-                self.assertEqual(seen(), was_c)
-                b.driver.switch_to.window(tab_d)
-                b.reload()
-                self.assertEqual(seen(), fresh)
-                # C closes too: a new tab takes the newest work no tab holds (C's, changed
-                # last), the next new tab B's.
-                b.close_tab(tab_c, tab_d)
-                b.new_tab(stubs)
-                self.assertEqual(seen(), was_c)
-                b.new_tab(stubs)
-                self.assertEqual(seen(), was_b)
-                b.close_other_tabs()
-
-    def test_a_copied_tab_starts_afresh_and_leaves_the_first_its_work(self):
-        """A tab opened as a copy of an open one carries the same slot id in its
-        sessionStorage; it must not take the first tab's work as its own start."""
-        b = self.served_browser()
-        self.addCleanup(b.close_other_tabs)
-        b.open()
-        fresh = b.run([{"op": "project"}])
-        b.run([{"op": "set", "name": "cbe_dd", "text": "1800"}, {"op": "click", "name": "cbt_compute"}])
-        b.driver.execute_script("pilecalcPage.storeNow()")
-        first = b.driver.current_window_handle
-        was = b.run([{"op": "project"}])
-        key = b.driver.execute_script("return pilecalcPage.storeKey")
-        b.driver.execute_script("window.open(location.href)")
-        copy = [h for h in b.driver.window_handles if h != first][0]
-        b.driver.switch_to.window(copy)
-        b.wait_ready(time.monotonic())
-        self.assertEqual(b.driver.execute_script("return sessionStorage.getItem(arguments[0])", STORE_KEY + ".tab"),
-                         b.driver.execute_script("return pilecalcPage.storeKey").split(".")[-1])
-        self.assertNotEqual(b.driver.execute_script("return pilecalcPage.storeKey"), key)
-        self.assertEqual(b.run([{"op": "project"}]), fresh)
-        b.run([{"op": "set", "name": "cbe_dd", "text": "2000"}, {"op": "click", "name": "cbt_compute"}])
-        b.driver.execute_script("pilecalcPage.storeNow()")
-        self.assertEqual([p["inputs"]["d"] for p in json.loads(b.kept())["piles"]], ["2000"])
-        self.assertEqual([p["inputs"]["d"] for p in json.loads(b.kept(key))["piles"]], ["1800"])
-        b.driver.switch_to.window(first)
-        self.assertEqual(b.run([{"op": "project"}]), was)
-
-    def test_a_page_whose_slot_was_taken_over_moves_its_work(self):
-        """A page frozen past its lease finds, on waking, its slot taken by another page:
-        it keeps its work in a new slot and leaves the other page's alone."""
-        b = self.served_browser()
-        b.open()
-        b.run([{"op": "set", "name": "cbe_dd", "text": "1200"}, {"op": "click", "name": "cbt_compute"}])
-        b.driver.execute_script("pilecalcPage.storeNow()")
-        key = b.driver.execute_script("return pilecalcPage.storeKey")
-        b.driver.execute_script("""
-            localStorage.setItem(arguments[0], 'the other page');
-            localStorage.setItem(arguments[0] + '.beat', JSON.stringify({owner: 'other', until: Date.now() + 60000}));
-            document.dispatchEvent(new Event('visibilitychange'));""", key)
-        moved = b.driver.execute_script("return pilecalcPage.storeKey")
-        self.assertNotEqual(moved, key)
-        self.assertEqual([p["inputs"]["d"] for p in json.loads(b.kept())["piles"]], ["1200"])
-        b.run([{"op": "set", "name": "cbe_dd", "text": "1300"}, {"op": "click", "name": "cbt_compute"}])
-        b.driver.execute_script("pilecalcPage.storeNow()")
-        self.assertEqual([p["inputs"]["d"] for p in json.loads(b.kept())["piles"]], ["1200", "1300"])
-        self.assertEqual(b.kept(key), "the other page")
-        lease = json.loads(b.driver.execute_script("return localStorage.getItem(arguments[0])", moved + ".beat"))
-        self.assertNotEqual(lease["owner"], "other")
-
-    def test_work_kept_by_the_earlier_single_slot_is_taken_over(self):
-        b = self.served_browser()
-        b.open()
-        data = json.dumps(sample_project(), ensure_ascii=False).encode("utf-8")
-        b.run([{"op": "openProject", "file": "乙.pilecalc", "hex": data.hex()},
-               {"op": "set", "name": "edt_frk", "text": "41"}])
-        b.driver.execute_script("pilecalcPage.storeNow()")
-        was = b.run([{"op": "project"}, {"op": "snapshot", "title": True}])
-        self.assertEqual(was[1]["title"], "乙.pilecalc* - 嵌岩桩承载力计算 (JTS167-4-2012)")
-        # The work as the single slot of the earlier release held it (no time of change);
-        # this tab's own slot and its id are gone, so the tab opens as a new one.
-        b.driver.execute_script("""
-            const key = pilecalcPage.storeKey;
-            const state = JSON.parse(localStorage.getItem(key + '.state'));
-            localStorage.setItem(arguments[0], localStorage.getItem(key));
-            localStorage.setItem(arguments[0] + '.saved', localStorage.getItem(key + '.saved'));
-            localStorage.setItem(arguments[0] + '.state',
-                                 JSON.stringify({modified: state.modified, withSaved: state.withSaved}));
-            for (const k of Object.keys(localStorage)) if (k.startsWith(key)) localStorage.removeItem(k);
-            sessionStorage.clear();""", STORE_KEY)
-        b.driver.get("about:blank")
-        b.open(fresh=False, before_scripts=["sessionStorage.clear()"])
-        now = b.run([{"op": "project"}, {"op": "snapshot", "title": True}])
-        self.assertEqual(now[0], was[0])
-        self.assertEqual(now[1]["title"], was[1]["title"])
-        self.assertEqual(b.run([{"op": "set", "name": "edt_frk", "text": "35"}, {"op": "snapshot", "title": True}])[1]
-                         ["title"], "乙.pilecalc - 嵌岩桩承载力计算 (JTS167-4-2012)")
-        # Moved into the tab's own slot: the old keys are gone and no other tab takes it again.
-        keys = b.driver.execute_script("return Object.keys(localStorage).filter(k => k.startsWith(arguments[0]))",
-                                       STORE_KEY)
-        self.assertNotIn(STORE_KEY, keys)
-        self.assertNotIn(STORE_KEY + ".state", keys)
-        self.assertIn(b.driver.execute_script("return pilecalcPage.storeKey"), keys)
-        self.assertEqual(len(json.loads(b.kept())["piles"]), 5)
-        first = b.driver.current_window_handle
-        other = b.new_tab()
-        self.assertEqual(b.driver.execute_script("return pilecalcPage.session.state().pileCount"), 0)
-        b.close_tab(other, first)
-
-    def test_work_comes_back_when_locks_or_session_storage_fail(self):
-        stubs = {
-            "locks throw": "LockManager.prototype.request = function () {"
-                           " throw new DOMException('denied', 'SecurityError'); };",
-            "locks reject": "LockManager.prototype.request = function () {"
-                            " return Promise.reject(new DOMException('denied', 'SecurityError')); };",
-            "no session storage": "Object.defineProperty(window, 'sessionStorage', { get() {"
-                                  " throw new DOMException('denied', 'SecurityError'); } });",
-        }
-        catch_errors = ("window.pageErrors = []; addEventListener('error', (e) => pageErrors.push(String(e.message)));"
-                        "addEventListener('unhandledrejection', (e) => pageErrors.push(String(e.reason)));")
-        b = self.served_browser()
-        for label, stub in stubs.items():
-            with self.subTest(storage=label):
-                b.open(before_scripts=[catch_errors, stub])
-                b.run([{"op": "set", "name": "cbe_dd", "text": "1400"}, {"op": "click", "name": "cbt_compute"},
-                       {"op": "set", "name": "cbe_hr", "text": "2.5d"}])
-                b.driver.execute_script("pilecalcPage.storeNow()")
-                was = b.run([{"op": "project"}])
-                b.driver.get("about:blank")
-                b.open(fresh=False, before_scripts=[catch_errors, stub])
-                self.assertEqual(b.run([{"op": "project"}]), was)
-                self.assertTrue(b.driver.execute_script("return pilecalcPage.project.storageWorks"))
-                self.assertEqual(b.driver.execute_script("return window.pageErrors"), [])
 
     # ---- figures ------------------------------------------------------------------------
     def test_performance(self):
@@ -1112,7 +856,7 @@ class PageTest(unittest.TestCase):
               pilecalcPage.storeNow();
               const t3 = performance.now();
               done({ok, open: t1 - t0, store: t3 - t2, piles: pilecalcPage.session.state().pileCount,
-                    kept: (localStorage.getItem(pilecalcPage.storeKey) || '').length});
+                    kept: (localStorage.getItem('pilecalc.work') || '').length});
             });
         """, json.dumps(data, ensure_ascii=False, indent=4))
         FIGURES.update({"open a 10,000-pile project (ms)": figures["open"],
