@@ -98,19 +98,12 @@ int MainWindow::importScheduleFile(const QString& path) {
         projectChanged();
     }
 
-    // Texts set before the box opens, so it is laid out with the list from the start.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, pilecalc::platform::programDisplayName(),
-                                QStringLiteral("导入 %1 根桩，%2 行有误").arg(imported).arg(failures.size()),
-                                QMessageBox::Ok, this);
+    QStringList shown = failures.mid(0, kRowsShownAtOnce);
+    if (failures.size() > kRowsShownAtOnce) shown << QStringLiteral("……");
+    QMessageBox* box = pilecalc::platform::showMessage(
+        this, QStringLiteral("导入 %1 根桩，%2 行有误").arg(imported).arg(failures.size()), shown.join(u'\n'),
+        failures.join(u'\n'));
     box->setObjectName(QStringLiteral("dlg_ImportSummary"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (!failures.isEmpty()) {
-        QStringList shown = failures.mid(0, kRowsShownAtOnce);
-        if (failures.size() > kRowsShownAtOnce) shown << QStringLiteral("……");
-        box->setInformativeText(shown.join(u'\n'));
-        box->setDetailedText(failures.join(u'\n'));
-    }
-    box->open();
     return imported;
 }
 

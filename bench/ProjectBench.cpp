@@ -45,6 +45,14 @@ pilecalc::project::Project bigProject() {
     return p;
 }
 
+// The project above as a file in `dir`; its path.
+QString writeBigProject(const QTemporaryDir& dir) {
+    const QString path = dir.filePath("big.pilecalc");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(pilecalc::project::writeProject(bigProject()));
+    return path;
+}
+
 void BM_SaveProject(benchmark::State& state) {
     const auto project = bigProject();
     QTemporaryDir dir;
@@ -63,12 +71,7 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OpenProject(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("big.pilecalc");
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(pilecalc::project::writeProject(bigProject()));
-    }
+    const QString path = writeBigProject(dir);
     std::size_t lines = 0;
     for (auto _ : state) {
         const auto parse = pilecalc::project::readProjectFile(path);
@@ -84,12 +87,7 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 // are laid out by a worker afterwards, see BM_FirstViewAfterOpen).
 void BM_OpenProjectInTheWindow(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("big.pilecalc");
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(pilecalc::project::writeProject(bigProject()));
-    }
+    const QString path = writeBigProject(dir);
     int piles = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,12 +110,7 @@ void BM_AutosaveBlocksTheWindow(benchmark::State& state) {
     QTemporaryDir data;
     pilecalc::platform::setDataFolderForTesting(data.path());
     QTemporaryDir dir;
-    const QString path = dir.filePath("big.pilecalc");
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(pilecalc::project::writeProject(bigProject()));
-    }
+    const QString path = writeBigProject(dir);
     MainWindow window;
     if (!window.openProjectFile(path)) state.SkipWithError("open failed");
     double worst = 0;
@@ -148,12 +141,7 @@ BENCHMARK(BM_AutosaveBlocksTheWindow)->UseManualTime()->Unit(benchmark::kMillise
 // once, it waits for that worker (about two seconds of its own).
 void BM_FirstViewAfterOpen(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("big.pilecalc");
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(pilecalc::project::writeProject(bigProject()));
-    }
+    const QString path = writeBigProject(dir);
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<MainWindow>();

@@ -133,6 +133,17 @@ std::optional<double> readForce(std::u16string_view text, char16_t sep) {
     return negative ? -value : value;
 }
 
+// The digits of x (0 <= x < 10^6) rounded half away from zero, last digit first; their count.
+std::size_t wholePercentDigits(double x, char16_t (&digits)[12]) {
+    std::size_t n = 0;
+    auto whole = static_cast<std::uint32_t>(std::round(x));
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    return n;
+}
+
 // A share as the list shows it: from the two shown texts, so it carries their rounding.
 // FormatFixed(x, 15, 0) of a share between 0 and 10^6 is x rounded half away from zero:
 // the ties (k + 0.5) are exact doubles, and every other double lies further from a tie
@@ -150,16 +161,11 @@ void appendShare(std::u16string& out, const std::u16string& part, const std::u16
         appendRight(out, FormatFixed(x, 15, 0, sep) + u"%", 6, 4);
         return;
     }
-    char16_t text[12];
-    std::size_t n = 0;
-    auto whole = static_cast<std::uint32_t>(std::round(x));
-    do {
-        text[n++] = static_cast<char16_t>(u'0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
+    char16_t digits[12];
+    std::size_t n = wholePercentDigits(x, digits);
     const int fill = 6 - static_cast<int>(n + 1);
     if (fill > 0) out.append(static_cast<std::size_t>(fill), u' ');
-    while (n > 0) out += text[--n];
+    while (n > 0) out += digits[--n];
     out += u"%    ";
 }
 
@@ -174,14 +180,9 @@ void appendShareText(std::u16string& out, const std::u16string& part, const std:
         out += FormatFixed(x, 15, 0, sep) + u"%";
         return;
     }
-    char16_t text[12];
-    std::size_t n = 0;
-    auto whole = static_cast<std::uint32_t>(std::round(x));
-    do {
-        text[n++] = static_cast<char16_t>(u'0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    while (n > 0) out += text[--n];
+    char16_t digits[12];
+    std::size_t n = wholePercentDigits(x, digits);
+    while (n > 0) out += digits[--n];
     out += u'%';
 }
 

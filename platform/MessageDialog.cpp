@@ -8,13 +8,30 @@ namespace pilecalc::platform {
 
 QString programDisplayName() { return QStringLiteral("嵌岩桩承载力计算"); }
 
-QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<void()> onClose) {
+namespace {
+
+QMessageBox* messageBox(QWidget* parent, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::NoIcon, programDisplayName(), text, QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("messageDialog"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+}  // namespace
+
+QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<void()> onClose) {
+    QMessageBox* box = messageBox(parent, text);
     if (onClose) {
         QObject::connect(box, &QMessageBox::finished, box, [onClose = std::move(onClose)](int) { onClose(); });
     }
+    box->open();
+    return box;
+}
+
+QMessageBox* showMessage(QWidget* parent, const QString& text, const QString& informative, const QString& details) {
+    QMessageBox* box = messageBox(parent, text);
+    box->setInformativeText(informative);
+    box->setDetailedText(details);
     box->open();
     return box;
 }

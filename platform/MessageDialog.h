@@ -17,6 +17,10 @@ QString programDisplayName();
 // dialog (window-modal over `parent`) deletes itself when closed, after running `onClose`.
 QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<void()> onClose = {});
 
+// The same with a longer text under `text` and, behind "显示详情…", the whole `details`;
+// both are in place before the dialog opens, so it is laid out with them.
+QMessageBox* showMessage(QWidget* parent, const QString& text, const QString& informative, const QString& details);
+
 // Asks `text` with two buttons, `yes` and `no`, without blocking, as showMessage does;
 // `onAnswer` receives true when the dialog was closed with `yes`, false for `no`, Esc or
 // any other way of closing it.

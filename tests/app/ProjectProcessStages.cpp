@@ -13,6 +13,7 @@
 #include "AppTests.h"
 #include "ProjectTestKit.h"
 #include "platform/DataFolder.h"
+#include "project/ProjectFile.h"
 
 namespace {
 
@@ -23,16 +24,9 @@ bool writeJson(const QString& path, const QJsonObject& object) {
     return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) > 0;
 }
 
-QJsonObject infoJson(const pilecalc::project::ProjectInfo& i) {
-    const auto q = [](const std::u16string& s) { return QString::fromStdU16String(s); };
-    return QJsonObject{{"name", q(i.name)},
-                       {"number", q(i.number)},
-                       {"designer", q(i.designer)},
-                       {"stage", q(i.stage)},
-                       {"calculatedBy", q(i.calculatedBy)},
-                       {"checkedBy", q(i.checkedBy)},
-                       {"approvedBy", q(i.approvedBy)},
-                       {"date", q(i.date)}};
+// The project information as the project file writes it.
+QJsonObject infoJson(const pilecalc::project::Project& project) {
+    return QJsonDocument::fromJson(pilecalc::project::writeProject(project)).object()["info"].toObject();
 }
 
 }  // namespace
@@ -66,7 +60,7 @@ class ProjectProcessStages : public QObject {
         pilecalc::test::WindowFixture::closeAllDialogs();
         QVERIFY(w().saveProjectTo(stageFolder() + "/港区.pilecalc"));
         QJsonObject state = pilecalc::test::toJson(pilecalc::test::seen(w()));
-        state["info"] = infoJson(w().projectInfo());
+        state["info"] = infoJson(w().currentProject());
         QVERIFY(writeJson(stageFolder() + "/saved.json", state));
     }
 
@@ -82,7 +76,7 @@ class ProjectProcessStages : public QObject {
     void openSaved() {
         QVERIFY(w().openProjectFile(stageFolder() + "/港区.pilecalc"));
         QJsonObject state = pilecalc::test::toJson(pilecalc::test::seen(w()));
-        state["info"] = infoJson(w().projectInfo());
+        state["info"] = infoJson(w().currentProject());
         state["modified"] = w().projectModified();
         QVERIFY(writeJson(stageFolder() + "/opened.json", state));
     }

@@ -21,18 +21,6 @@
 
 namespace {
 
-QMessageBox* onlyBox() {
-    QMessageBox* found = nullptr;
-    int count = 0;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-            found = box;
-            ++count;
-        }
-    }
-    return count == 1 ? found : nullptr;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -89,7 +77,7 @@ class ScheduleImportTest : public QObject {
                                     .toUtf8()));
 
         QCOMPARE(w().importScheduleFile(path), 3);
-        QMessageBox* box = onlyBox();
+        QMessageBox* box = pilecalc::test::WindowFixture::onlyDialog();
         QVERIFY(box);
         QCOMPARE(box->windowTitle(), QString("嵌岩桩承载力计算"));
         QCOMPARE(box->text(), QString("导入 3 根桩，3 行有误"));

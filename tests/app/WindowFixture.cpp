@@ -53,7 +53,7 @@ QStringList WindowFixture::openDialogs() {
     return texts;
 }
 
-QString WindowFixture::takeDialog() {
+QMessageBox* WindowFixture::onlyDialog() {
     QMessageBox* found = nullptr;
     int count = 0;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -63,7 +63,12 @@ QString WindowFixture::takeDialog() {
             ++count;
         }
     }
-    if (count != 1) return {};
+    return count == 1 ? found : nullptr;
+}
+
+QString WindowFixture::takeDialog() {
+    QMessageBox* found = onlyDialog();
+    if (!found) return {};
     const QString text = found->text();
     found->done(0);
     QApplication::processEvents();

@@ -34,6 +34,8 @@ class WindowFixture {
     static QStringList openDialogs();
     // Closes every open dialog (running its close handler).
     static void closeAllDialogs();
+    // The one message dialog open now; nullptr when there is not exactly one.
+    static QMessageBox* onlyDialog();
     // Closes the one open dialog and returns its text; empty when there is not exactly one.
     static QString takeDialog();
 
